@@ -1,0 +1,84 @@
+// The integrator against a bare loop of the same recurrence: same long double
+// operations, no sample writes, no fault test. Memory: the run allocates
+// nothing but what the caller passes.
+#include <Constants.h>
+#include <Integrator.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+static std::atomic<long> gAllocations{0};
+
+void *operator new(std::size_t n)
+{
+    ++gAllocations;
+    if (void *p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+solver::RunInput Ground(int n) { return {-13.6057L, 3.9e-10L, 1, n, 0.564190L, -1.06616e10L}; }
+
+void BM_Integrate(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<long double> w(n + 1), psi(n + 1);
+    const solver::RunInput in = Ground(n);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = gAllocations;
+        benchmark::DoNotOptimize(solver::Integrate(in, w.data(), psi.data()));
+        allocations += gAllocations - before;
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocations_per_run"] = static_cast<double>(allocations) / state.iterations();
+}
+
+void BM_BareLoop(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const solver::RunInput in = Ground(n);
+    for (auto _ : state) {
+        const long double eJ = in.energyEv * solver::kElementaryCharge;
+        const long double dr = in.xmax / n;
+        const long double z = in.z;
+        long double r = 0, psi = in.psi0, dpsi = in.dpsi0, s = 0, lo = psi, hi = psi;
+        for (int i = 1; i <= n; ++i) {
+            r = r + dr;
+            long double t = z * -solver::kCoulomb;
+            t = t / r;
+            t = t - eJ;
+            t = t * solver::kRadialFactor;
+            t = t * psi;
+            long double u = 2 / r;
+            u = u * dpsi;
+            const long double dd = t - u;
+            dpsi = dd * dr + dpsi;
+            psi = dpsi * dr + psi;
+            if (psi < lo)
+                lo = psi;
+            else if (psi > hi)
+                hi = psi;
+            long double w = psi * r;
+            w = w * w;
+            s = s + w;
+        }
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(lo);
+        benchmark::DoNotOptimize(hi);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Integrate)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+// Extended arithmetic that raises the platform's arithmetic faults.
+//
+// Each operation follows IEEE 754 exactly: division by zero for a finite,
+// non-zero dividend over zero; invalid operation when a NaN arises from
+// operands that are not NaN (0/0, inf-inf, 0*inf, sqrt or log of a negative,
+// an out-of-range conversion to an integer); overflow when a finite
+// computation gives an infinity. Underflow and inexact results pass, as do
+// quiet NaN and infinite operands, which is what the x87 does with its
+// faults unmasked. Checking values instead of the status flags keeps the
+// test exact and at the operation that faults, whatever the compiler moves.
+#pragma once
+
+#include "SysUtils.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace rtl::fp {
+
+[[noreturn]] void RaiseZeroDivide();
+[[noreturn]] void RaiseInvalidOp();
+[[noreturn]] void RaiseOverflow();
+
+inline bool IsFinite(long double v) noexcept { return std::fabs(v) <= __LDBL_MAX__; }
+
+inline long double Checked(long double r, long double a, long double b)
+{
+    if (std::isnan(r)) {
+        if (!std::isnan(a) && !std::isnan(b))
+            RaiseInvalidOp();
+    } else if (std::isinf(r) && IsFinite(a) && IsFinite(b)) {
+        RaiseOverflow();
+    }
+    return r;
+}
+
+inline long double Add(long double a, long double b) { return Checked(a + b, a, b); }
+inline long double Sub(long double a, long double b) { return Checked(a - b, a, b); }
+inline long double Mul(long double a, long double b) { return Checked(a * b, a, b); }
+
+inline long double Div(long double a, long double b)
+{
+    if (b == 0) {
+        if (a == 0)
+            RaiseInvalidOp();
+        if (IsFinite(a))
+            RaiseZeroDivide();
+    }
+    return Checked(a / b, a, b);
+}
+
+inline long double Sqrt(long double a)
+{
+    if (a < 0)
+        RaiseInvalidOp();
+    return std::sqrt(a);
+}
+
+inline long double Log10(long double a)
+{
+    if (a < 0)
+        RaiseInvalidOp();
+    if (a == 0)
+        RaiseZeroDivide();
+    return std::log10(a);
+}
+
+// Nearest integer, ties to even (the default rounding mode).
+inline std::int64_t Round(long double v)
+{
+    const long double r = std::nearbyint(v);
+    if (!(r >= -0x1p63L && r < 0x1p63L))
+        RaiseInvalidOp();
+    return static_cast<std::int64_t>(r);
+}
+
+inline std::int64_t Trunc(long double v)
+{
+    const long double r = std::trunc(v);
+    if (!(r >= -0x1p63L && r < 0x1p63L))
+        RaiseInvalidOp();
+    return static_cast<std::int64_t>(r);
+}
+
+// Nearest integer as a 32-bit pixel coordinate. Values beyond 32 bits are
+// pinned to its ends: they only ever lie far outside any bitmap.
+inline std::int32_t RoundToPixel(long double v)
+{
+    const std::int64_t r = Round(v);
+    if (r > INT32_MAX)
+        return INT32_MAX;
+    if (r < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(r);
+}
+
+} // namespace rtl::fp

@@ -1,0 +1,191 @@
+#include "ExtCtrls.h"
+#include "Forms.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+
+namespace vcl {
+
+TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    TShiftState s = 0;
+    if (modifiers & Qt::ShiftModifier)
+        s |= ssShift;
+    if (modifiers & Qt::AltModifier)
+        s |= ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s |= ssLeft;
+    if (buttons & Qt::RightButton)
+        s |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        s |= ssMiddle;
+    return s;
+}
+
+// --- TImage -------------------------------------------------------------
+
+TImage::TImage(QWidget *parent) : TControlT<QWidget>(parent)
+{
+    setAttribute(Qt::WA_StaticContents);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+TImage::~TImage() = default;
+
+TCanvas &TImage::Canvas()
+{
+    if (!FCanvas) {
+        if (FBitmap.isNull()) {
+            FBitmap = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+            FBitmap.fill(Qt::white);
+        }
+        FCanvas = std::make_unique<TCanvas>(FBitmap);
+        FCanvas->SetOnChange([this] { update(); });
+    }
+    return *FCanvas;
+}
+
+void TImage::SetPicture(const QImage &picture)
+{
+    FCanvas.reset();
+    FBitmap = picture;
+    if (FAutoSize)
+        resize(picture.size());
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (FBitmap.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(0, 0, FBitmap);
+}
+
+void TImage::mousePressEvent(QMouseEvent *event)
+{
+    if (!OnMouseDown)
+        return;
+    TMouseButton button = mbLeft;
+    if (event->button() == Qt::RightButton)
+        button = mbRight;
+    else if (event->button() == Qt::MiddleButton)
+        button = mbMiddle;
+    const TShiftState shift = ShiftStateOf(event->buttons(), event->modifiers());
+    const QPoint pos = event->position().toPoint();
+    TApplication::Dispatch([&] { OnMouseDown(this, button, shift, pos.x(), pos.y()); });
+}
+
+// --- TPanel, TLabel -------------------------------------------------------
+
+TPanel::TPanel(QWidget *parent) : TControlT<QFrame>(parent)
+{
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setLineWidth(1);
+}
+
+TLabel::TLabel(const QString &caption, QWidget *parent) : TControlT<QLabel>(caption, parent)
+{
+    adjustSize();
+}
+
+// --- TLabeledEdit -------------------------------------------------------
+
+TLabeledEdit::TLabeledEdit(const QString &label, TLabelPosition position, int spacing, QWidget *parent)
+    : TControlT<QLineEdit>(parent), FLabel(new QLabel(label, parent)), FPosition(position), FSpacing(spacing)
+{
+    FLabel->setBuddy(this);
+    FLabel->adjustSize();
+    PlaceLabel();
+}
+
+void TLabeledEdit::PlaceLabel()
+{
+    FLabel->adjustSize();
+    if (FPosition == TLabelPosition::lpAbove)
+        FLabel->move(x(), y() - FLabel->height() - FSpacing);
+    else
+        FLabel->move(x() - FLabel->width() - FSpacing, y() + (height() - FLabel->height()) / 2);
+}
+
+void TLabeledEdit::moveEvent(QMoveEvent *event)
+{
+    QLineEdit::moveEvent(event);
+    PlaceLabel();
+}
+
+void TLabeledEdit::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    PlaceLabel();
+}
+
+void TLabeledEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        PlaceLabel();
+}
+
+// --- TRadioGroup ----------------------------------------------------------
+
+TRadioGroup::TRadioGroup(const QStringList &items, int columns, QWidget *parent)
+    : TControlT<QFrame>(parent), FGroup(new QButtonGroup(this)), FColumns(columns)
+{
+    setFrameShape(QFrame::StyledPanel);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        FGroup->addButton(b, i);
+    }
+    // Fires only when the choice changes, as the platform's radio group does.
+    connect(FGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked || id == FIndex)
+            return;
+        FIndex = id;
+        if (OnClick)
+            TApplication::Dispatch([this] { OnClick(this); });
+    });
+    Arrange();
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (index == FIndex)
+        return;
+    if (index < 0 || index >= FGroup->buttons().size()) {
+        FIndex = -1;
+        return;
+    }
+    FGroup->button(index)->setChecked(true);
+}
+
+QWidget *TRadioGroup::Button(int index) const { return FGroup->button(index); }
+
+void TRadioGroup::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    Arrange();
+}
+
+void TRadioGroup::Arrange()
+{
+    const auto buttons = FGroup->buttons();
+    if (buttons.isEmpty())
+        return;
+    const int rows = (static_cast<int>(buttons.size()) + FColumns - 1) / FColumns;
+    const int colWidth = (width() - 8) / FColumns;
+    const int rowHeight = (height() - 8) / rows;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const int col = i / rows;
+        const int row = i % rows;
+        buttons[i]->setGeometry(4 + col * colWidth + 4, 4 + row * rowHeight, colWidth - 4, rowHeight);
+    }
+}
+
+} // namespace vcl

@@ -1,0 +1,107 @@
+// Picture control, panel, labeled edit and radio group.
+#pragma once
+
+#include "Controls.h"
+#include "Graphics.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <memory>
+
+class QButtonGroup;
+class QGroupBox;
+
+namespace vcl {
+
+// Owns one bitmap, created at the control's size the first time the canvas
+// is used; it keeps that size. Shown unscaled from the top-left corner.
+class TImage : public TControlT<QWidget> {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget *parent = nullptr);
+    ~TImage() override;
+
+    TCanvas &Canvas();
+    const QImage &Bitmap() const { return FBitmap; }
+    bool HasBitmap() const { return !FBitmap.isNull(); }
+
+    // Loads a picture; with AutoSize the control takes its size.
+    void SetPicture(const QImage &picture);
+    void SetAutoSize(bool on) { FAutoSize = on; }
+
+    TMouseEvent OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QImage FBitmap;
+    std::unique_ptr<TCanvas> FCanvas;
+    bool FAutoSize = false;
+};
+
+class TPanel : public TControlT<QFrame> {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget *parent = nullptr);
+};
+
+class TLabel : public TControlT<QLabel> {
+    Q_OBJECT
+public:
+    explicit TLabel(const QString &caption, QWidget *parent = nullptr);
+};
+
+// An edit with its own label, above it or to its left.
+class TLabeledEdit : public TControlT<QLineEdit> {
+    Q_OBJECT
+public:
+    enum class TLabelPosition { lpAbove, lpLeft };
+
+    TLabeledEdit(const QString &label, TLabelPosition position, int spacing, QWidget *parent);
+
+    QString Text() const { return text(); }
+    void SetText(const QString &t) { setText(t); }
+    QLabel *EditLabel() const { return FLabel; }
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void PlaceLabel();
+
+    QLabel *FLabel;
+    TLabelPosition FPosition;
+    int FSpacing;
+};
+
+class TRadioGroup : public TControlT<QFrame> {
+    Q_OBJECT
+public:
+    TRadioGroup(const QStringList &items, int columns, QWidget *parent);
+
+    int ItemIndex() const { return FIndex; }
+    void SetItemIndex(int index);
+    QWidget *Button(int index) const;
+
+    TNotifyEvent OnClick;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Arrange();
+
+    QButtonGroup *FGroup;
+    int FColumns;
+    int FIndex = -1;
+};
+
+} // namespace vcl

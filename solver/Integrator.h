@@ -1,0 +1,53 @@
+// Radial Schroedinger equation of a hydrogen-like ion, s states:
+//
+//   psi''(r) = C (E_pot - E) psi(r) - (2/r) psi'(r),   E_pot = -Z k / r
+//
+// integrated outward from r = 0 in n equal steps dr with the semi-implicit
+// Euler scheme
+//
+//   r += dr;  psi' += psi'' dr;  psi += psi' dr   (the new psi' is used)
+//
+// and W_i = (psi_i r_i)^2 normalised so that sum W_i dr / 1e-11 m = 1.
+#pragma once
+
+#include <SysUtils.h>
+
+#include <cstdint>
+
+namespace solver {
+
+struct PlotWindow {
+    long double xMin, xMax, yMin, yMax;
+};
+
+struct RunInput {
+    long double energyEv;
+    long double xmax; // m
+    std::int32_t z;
+    std::int32_t steps;
+    long double psi0;
+    long double dpsi0;
+};
+
+struct RunResult {
+    long double psiMin, psiMax;
+    PlotWindow probability;
+    PlotWindow psi;
+};
+
+// Refuses a step count below 1 with this exception before touching the
+// samples: the arrays could not hold the run, and 0 would only end in a
+// division by zero after the plots had been resized.
+class EStepCount : public rtl::Exception {
+public:
+    EStepCount() : rtl::Exception(" Die Schrittzahl ist unsinnig! ") {}
+};
+
+// Writes w[0..steps] (normalised) and psi[1..steps]; both arrays must hold
+// steps + 1 values. Raises the arithmetic faults where they arise: a zero
+// step divides by zero on the first step, values beyond the extended range
+// overflow, an all-zero curve is an invalid 0/0 in the normalisation. On a
+// fault the samples written so far stay written and no result is given.
+RunResult Integrate(const RunInput &in, long double *w, long double *psi);
+
+} // namespace solver

@@ -1,0 +1,74 @@
+// The plot control: one sampled curve, its world window and a title, drawn
+// with axes, scales, maximum markers and the title on the control's bitmap.
+#pragma once
+
+#include <ExtCtrls.h>
+
+#include <QString>
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+class TFunction : public vcl::TImage {
+    Q_OBJECT
+public:
+    // Note: height before width.
+    TFunction(QWidget *parent, int left, int top, int height, int width);
+
+    std::int32_t Count() const { return FCount; }
+    // Keeps the first samples and adds zeros. A negative count is taken
+    // as 0 so that the array always holds Count + 1 samples.
+    void SetCount(std::int32_t n);
+
+    long double Values(std::int32_t i) const
+    {
+        assert(i >= 0 && i <= FCount);
+        return FValues[static_cast<std::size_t>(i)];
+    }
+    void SetValues(std::int32_t i, long double v)
+    {
+        assert(i >= 0 && i <= FCount);
+        FValues[static_cast<std::size_t>(i)] = v;
+    }
+    // The contiguous sample array, for the integrator to write in place.
+    long double *Data() { return FValues.data(); }
+
+    long double XMin() const { return FXMin; }
+    long double XMax() const { return FXMax; }
+    long double YMin() const { return FYMin; }
+    long double YMax() const { return FYMax; }
+    void SetXMin(long double v) { FXMin = v; }
+    void SetXMax(long double v) { FXMax = v; }
+    void SetYMin(long double v) { FYMin = v; }
+    void SetYMax(long double v) { FYMax = v; }
+
+    QString Title() const { return FTitle; }
+    void SetTitle(const QString &t) { FTitle = t; }
+
+    std::int32_t Px() const { return FPx; }
+    std::int32_t Py() const { return FPy; }
+
+    // Maps a world point with the control's current size; px is stored
+    // before py is computed. Raises on equal range ends and on points that
+    // do not convert to an integer.
+    void WorldToPixel(long double x, long double y, std::int32_t &px, std::int32_t &py);
+
+    void Draw(const QString &title);
+
+private:
+    void DrawDecorations(long double dx);
+    void DrawAxes();
+    void DrawScales();
+    void DrawMaximumMarkers(long double dx);
+
+    std::vector<long double> FValues;
+    std::int32_t FCount = 0;
+    std::int32_t FPx = 0;
+    std::int32_t FPy = 0;
+    long double FXMin = -1;
+    long double FXMax = 1;
+    long double FYMin = -1;
+    long double FYMax = 1;
+    QString FTitle;
+};

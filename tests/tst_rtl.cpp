@@ -1,0 +1,252 @@
+#include <Math.h>
+#include <SysUtils.h>
+
+#include <QTest>
+
+#include <cfloat>
+#include <cmath>
+
+using namespace rtl;
+
+Q_DECLARE_METATYPE(long double)
+
+// Restores the process-wide separator whatever a test does.
+struct SeparatorScope {
+    explicit SeparatorScope(char sep) : saved(DecimalSeparator()) { SetDecimalSeparator(sep); }
+    ~SeparatorScope() { SetDecimalSeparator(saved); }
+    char saved;
+};
+
+class TestRtl : public QObject {
+    Q_OBJECT
+private slots:
+    void generalFormat_data();
+    void generalFormat();
+    void exponentFormat_data();
+    void exponentFormat();
+    void textToFloat_data();
+    void textToFloat();
+    void strToInt_data();
+    void strToInt();
+    void numberEntry_data();
+    void numberEntry();
+    void trim();
+    void faults();
+    void faultTexts();
+};
+
+void TestRtl::generalFormat_data()
+{
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0.02_p3") << ',' << 0.02L << 3 << 0 << "0,02";
+    QTest::newRow("2e14_p3d2") << ',' << 2e14L << 3 << 2 << "2E14";
+    QTest::newRow("1234_p3d2") << ',' << 1234.0L << 3 << 2 << "1,23E03";
+    QTest::newRow("15000_p4d1") << ',' << 15000.0L << 4 << 1 << "1,5E4";
+    QTest::newRow("300_p15") << ',' << 300.0L << 15 << 0 << "300";
+    QTest::newRow("minusRy_p6d2") << ',' << -13.605697829665293446L << 6 << 2 << "-13,6057";
+    QTest::newRow("zero") << ',' << 0.0L << 15 << 0 << "0";
+    QTest::newRow("negativeZero") << ',' << -0.0L << 15 << 0 << "0";
+    QTest::newRow("0.0001_fixedAtEminus3") << ',' << 0.0001L << 15 << 0 << "0,0001";
+    QTest::newRow("0.00001_scientific") << ',' << 0.00001L << 15 << 0 << "1E-5";
+    QTest::newRow("0.0078_p4") << ',' << 0.0078L << 4 << 1 << "0,0078";
+    QTest::newRow("1000_p4_fixedAtEequalsP") << ',' << 1000.0L << 4 << 1 << "1000";
+    QTest::newRow("999.96_p4_carries") << ',' << 999.96L << 4 << 1 << "1000";
+    QTest::newRow("99999.5_p4_carriesIntoExponent") << ',' << 99999.5L << 4 << 1 << "1E5";
+    QTest::newRow("residue_p15") << ',' << -2.71050543121376e-8L << 15 << 0 << "-2,71050543121376E-8";
+    QTest::newRow("1.2E15_p3d2") << ',' << 1.2e15L << 3 << 2 << "1,2E15";
+    QTest::newRow("-0.002_p3d2") << ',' << -0.002L << 3 << 2 << "-0,002";
+    QTest::newRow("pointLocale") << '.' << 0.02L << 3 << 0 << "0.02";
+    QTest::newRow("pointLocale_minusRy") << '.' << -13.605697829665293446L << 6 << 2 << "-13.6057";
+}
+
+void TestRtl::generalFormat()
+{
+    QFETCH(char, sep);
+    QFETCH(long double, value);
+    QFETCH(int, precision);
+    QFETCH(int, digits);
+    QFETCH(QString, expected);
+    SeparatorScope scope(sep);
+    QCOMPARE(QString::fromStdString(FloatToStrGeneral(value, precision, digits)), expected);
+}
+
+void TestRtl::exponentFormat_data()
+{
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("psi0_H") << 0.56418958354775628695L << "5,64190E-01";
+    QTest::newRow("dpsi0_H") << -1.0661557e10L << "-1,06616E+10";
+    QTest::newRow("one") << 1.28607L << "1,28607E+00";
+    QTest::newRow("zero") << 0.0L << "0,00000E+00";
+    QTest::newRow("carry") << 9.999996L << "1,00000E+01";
+    QTest::newRow("largeExponent") << 1.5e123L << "1,50000E+123";
+}
+
+void TestRtl::exponentFormat()
+{
+    QFETCH(long double, value);
+    QFETCH(QString, expected);
+    SeparatorScope scope(',');
+    QCOMPARE(QString::fromStdString(FloatToStrExponent(value, 6, 2)), expected);
+}
+
+void TestRtl::textToFloat_data()
+{
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<long double>("value");
+    QTest::newRow("comma") << ',' << "-13,6057" << true << -13.6057L;
+    QTest::newRow("integer") << ',' << "390" << true << 390.0L;
+    QTest::newRow("loneSeparator_isZero") << ',' << "," << true << 0.0L;
+    QTest::newRow("signedFraction") << ',' << "+,5" << true << 0.5L;
+    QTest::newRow("trailingSeparator") << ',' << "1," << true << 1.0L;
+    QTest::newRow("exponent") << ',' << "5,64190E-01" << true << 0.564190L;
+    QTest::newRow("lowerExponent") << ',' << "1e3" << true << 1000.0L;
+    QTest::newRow("underflowIsZero") << ',' << "1e-5000" << true << 0.0L;
+    QTest::newRow("empty_reject") << ',' << "" << false << 0.0L;
+    QTest::newRow("loneMinus_reject") << ',' << "-" << false << 0.0L;
+    QTest::newRow("lonePlus_reject") << ',' << "+" << false << 0.0L;
+    QTest::newRow("point_underComma_reject") << ',' << "1.5" << false << 0.0L;
+    QTest::newRow("grouping_reject") << ',' << "1,234,5" << false << 0.0L;
+    QTest::newRow("exponentOnly_reject") << ',' << "E5" << false << 0.0L;
+    QTest::newRow("exponentWithoutDigits_reject") << ',' << "1E+" << false << 0.0L;
+    QTest::newRow("letters_reject") << ',' << "abc" << false << 0.0L;
+    QTest::newRow("innerBlank_reject") << ',' << "1 5" << false << 0.0L;
+    QTest::newRow("beyondExtended_reject") << ',' << "1e5000" << false << 0.0L;
+    QTest::newRow("nan_reject") << ',' << "nan" << false << 0.0L;
+    QTest::newRow("pointLocale") << '.' << "-13.6057" << true << -13.6057L;
+    QTest::newRow("pointLocale_comma_reject") << '.' << "-13,6057" << false << 0.0L;
+}
+
+void TestRtl::textToFloat()
+{
+    QFETCH(char, sep);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(long double, value);
+    SeparatorScope scope(sep);
+    long double v = -99;
+    QCOMPARE(TryTextToFloat(text.toStdString(), v), ok);
+    if (ok)
+        QCOMPARE(v, value);
+    else
+        QCOMPARE(v, -99.0L);
+}
+
+void TestRtl::strToInt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("value");
+    QTest::newRow("decimal") << "123" << true << 123;
+    QTest::newRow("leadingBlanks") << "  42" << true << 42;
+    QTest::newRow("minus") << "-7" << true << -7;
+    QTest::newRow("plus") << "+7" << true << 7;
+    QTest::newRow("zero") << "0" << true << 0;
+    QTest::newRow("dollarHex") << "$FF" << true << 255;
+    QTest::newRow("xHex") << "x10" << true << 16;
+    QTest::newRow("XHex") << "X10" << true << 16;
+    QTest::newRow("0xHex") << "0x1F" << true << 31;
+    QTest::newRow("0XHex") << "0X1f" << true << 31;
+    QTest::newRow("max") << "2147483647" << true << 2147483647;
+    QTest::newRow("min") << "-2147483648" << true << int(-2147483648LL);
+    QTest::newRow("empty_reject") << "" << false << 0;
+    QTest::newRow("blank_reject") << " " << false << 0;
+    QTest::newRow("loneMinus_reject") << "-" << false << 0;
+    QTest::newRow("overMax_reject") << "2147483648" << false << 0;
+    QTest::newRow("trailingLetter_reject") << "12a" << false << 0;
+    QTest::newRow("trailingBlank_reject") << "12 " << false << 0;
+    QTest::newRow("fraction_reject") << "1,5" << false << 0;
+    QTest::newRow("hexWithoutDigits_reject") << "0x" << false << 0;
+    QTest::newRow("dollarOnly_reject") << "$" << false << 0;
+}
+
+void TestRtl::strToInt()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(int, value);
+    std::int32_t v = -99;
+    QCOMPARE(TryStrToInt(text.toStdString(), v), ok);
+    QCOMPARE(v, ok ? value : -99);
+}
+
+void TestRtl::numberEntry_data()
+{
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("normalized");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("pointBecomesComma") << ',' << " -13.6057 " << "-13,6057" << true;
+    QTest::newRow("groupingFails") << ',' << "1.234,5" << "1,234,5" << false;
+    QTest::newRow("lettersKeepTheirDots") << ',' << "abc.d" << "abc,d" << false;
+    QTest::newRow("pointLocale_commaBecomesPoint") << '.' << "-13,6057" << "-13.6057" << true;
+    QTest::newRow("pointLocale_startValue") << '.' << "5,64190E-01" << "5.64190E-01" << true;
+}
+
+void TestRtl::numberEntry()
+{
+    QFETCH(char, sep);
+    QFETCH(QString, text);
+    QFETCH(QString, normalized);
+    QFETCH(bool, ok);
+    SeparatorScope scope(sep);
+    const std::string n = NormalizeNumberEntry(text.toStdString());
+    QCOMPARE(QString::fromStdString(n), normalized);
+    long double v;
+    QCOMPARE(TryTextToFloat(n, v), ok);
+}
+
+void TestRtl::trim()
+{
+    QCOMPARE(QString::fromStdString(Trim("\t\x01 a b \r\n")), QString("a b"));
+    QCOMPARE(QString::fromStdString(Trim("   ")), QString());
+    QCOMPARE(QString::fromStdString(Trim("\xc3\xa4")), QString::fromUtf8("ä"));
+}
+
+void TestRtl::faults()
+{
+    const long double inf = INFINITY;
+    const long double nan = NAN;
+    QVERIFY_THROWS_EXCEPTION(EZeroDivide, fp::Div(1, 0));
+    QVERIFY_THROWS_EXCEPTION(EZeroDivide, fp::Div(-1, -0.0L));
+    QVERIFY_THROWS_EXCEPTION(EInvalidOp, fp::Div(0, 0));
+    QVERIFY_THROWS_EXCEPTION(EInvalidOp, fp::Sub(inf, inf));
+    QVERIFY_THROWS_EXCEPTION(EInvalidOp, fp::Mul(0, inf));
+    QVERIFY_THROWS_EXCEPTION(EInvalidOp, fp::Sqrt(-1));
+    QVERIFY_THROWS_EXCEPTION(EInvalidOp, fp::Log10(-1));
+    QVERIFY_THROWS_EXCEPTION(EZeroDivide, fp::Log10(0));
+    QVERIFY_THROWS_EXCEPTION(EOverflow, fp::Mul(LDBL_MAX, 2));
+    QVERIFY_THROWS_EXCEPTION(EOverflow, fp::Add(LDBL_MAX, LDBL_MAX));
+    QVERIFY_THROWS_EXCEPTION(EOverflow, fp::Div(LDBL_MAX, 0.5L));
+    QVERIFY_THROWS_EXCEPTION(EInvalidOp, fp::Round(9.3e18L));
+    QVERIFY_THROWS_EXCEPTION(EInvalidOp, fp::Round(nan));
+    QVERIFY_THROWS_EXCEPTION(EInvalidOp, fp::Trunc(-0x1p63L - 4096));
+    // Underflow, denormals and quiet NaN or infinite operands pass.
+    QCOMPARE(fp::Mul(LDBL_MIN, LDBL_MIN), 0.0L);
+    QVERIFY(fp::Div(LDBL_TRUE_MIN, 2) >= 0);
+    QVERIFY(std::isnan(fp::Add(nan, 1)));
+    QVERIFY(std::isinf(fp::Add(inf, 1)));
+    QVERIFY(std::isinf(fp::Div(inf, 0)));
+    // Ties go to the even neighbour.
+    QCOMPARE(fp::Round(2.5L), std::int64_t{2});
+    QCOMPARE(fp::Round(3.5L), std::int64_t{4});
+    QCOMPARE(fp::Round(-2.5L), std::int64_t{-2});
+    QCOMPARE(fp::Trunc(-9.41L), std::int64_t{-9});
+    QCOMPARE(fp::Trunc(-0x1p63L), INT64_MIN);
+}
+
+void TestRtl::faultTexts()
+{
+    QCOMPARE(QString::fromStdString(EZeroDivide().Message()), QString::fromUtf8("Gleitkommadivision durch Null"));
+    QCOMPARE(QString::fromStdString(EInvalidOp().Message()), QString::fromUtf8("Ungültige Gleitkommaoperation"));
+    QCOMPARE(QString::fromStdString(EOverflow().Message()), QString::fromUtf8("Gleitkommaüberlauf"));
+}
+
+QTEST_APPLESS_MAIN(TestRtl)
+#include "tst_rtl.moc"
