@@ -1,10 +1,24 @@
+#include "URadivon.h"
+
+#include <SysUtils.h>
+
 #include <QApplication>
-#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Numerische Lösung der Schrödingergleichung für wasserstoffähnliche Elemente"));
-    label.show();
+    // The program speaks German whatever the user's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+    const QString point = QLocale::system().decimalPoint();
+    rtl::SetDecimalSeparator(point.size() == 1 && point.at(0).unicode() < 128 ? point.at(0).toLatin1() : ',');
+
+    TForm1 form;
+    form.showMaximized();
     return app.exec();
 }

@@ -1,9 +1,11 @@
 #include "Forms.h"
 #include "Dialogs.h"
+#include "ComCtrls.h"
 
 #include <SysUtils.h>
 
 #include <QCoreApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 
 namespace vcl {
@@ -50,6 +52,53 @@ void TApplication::HandleException(const std::exception_ptr &error)
 QString TApplication::Title()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+TForm::TForm(QWidget *parent) : TControlT<QWidget>(parent) {}
+
+void TForm::SetBoundsNow(int left, int top, int width, int height)
+{
+    setGeometry(left, top, width, height);
+    Realign();
+}
+
+void TForm::Realign()
+{
+    if (size() == FAlignedSize)
+        return;
+    FAlignedSize = size();
+    AlignChildren(this);
+    if (OnResize)
+        TApplication::Dispatch([this] { OnResize(this); });
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Realign();
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    if (OnCloseQuery) {
+        canClose = false;
+        TApplication::Dispatch([&] {
+            bool answer = true;
+            OnCloseQuery(this, answer);
+            canClose = answer;
+        });
+    }
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+TScrollBox::TScrollBox(QWidget *parent) : TControlT<QScrollArea>(parent)
+{
+    setWidgetResizable(false);
+    setFrameShape(QFrame::StyledPanel);
 }
 
 } // namespace vcl

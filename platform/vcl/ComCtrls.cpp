@@ -1,0 +1,104 @@
+#include "ComCtrls.h"
+
+#include <QVariant>
+
+namespace vcl {
+
+namespace {
+const char *const kAlign = "vclAlign";
+}
+
+void SetAlign(QWidget *control, TAlign align) { control->setProperty(kAlign, static_cast<int>(align)); }
+
+void AlignChildren(QWidget *container)
+{
+    QRect free = container->contentsRect();
+    for (QObject *o : container->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow())
+            continue;
+        const auto a = static_cast<TAlign>(w->property(kAlign).toInt());
+        switch (a) {
+        case alTop:
+            w->setGeometry(free.left(), free.top(), free.width(), w->height());
+            free.setTop(free.top() + w->height());
+            break;
+        case alLeft:
+            w->setGeometry(free.left(), free.top(), w->width(), free.height());
+            free.setLeft(free.left() + w->width());
+            break;
+        case alClient:
+            w->setGeometry(free);
+            break;
+        case alNone:
+            break;
+        }
+        // A hidden control gets its resize event only when shown; pages
+        // must follow now.
+        if (auto *pc = qobject_cast<TPageControl *>(w))
+            pc->LayoutPages();
+    }
+}
+
+TTabSheet::TTabSheet(TPageControl *pageControl, const QString &caption)
+    : TControlT<QWidget>(pageControl), FCaption(caption)
+{
+    setAutoFillBackground(true);
+    pageControl->AddPage(this);
+}
+
+TPageControl::TPageControl(QWidget *parent) : TControlT<QWidget>(parent), FTabBar(new QTabBar(this))
+{
+    FTabBar->setDrawBase(true);
+    FTabBar->setExpanding(false);
+    connect(FTabBar, &QTabBar::currentChanged, this, [this](int index) {
+        for (int i = 0; i < PageCount(); ++i)
+            FPages[i]->setVisible(i == index);
+    });
+}
+
+void TPageControl::AddPage(TTabSheet *page)
+{
+    FPages.push_back(page);
+    FTabBar->addTab(page->Caption());
+    page->setVisible(PageCount() - 1 == FTabBar->currentIndex());
+    LayoutPages();
+}
+
+TTabSheet *TPageControl::ActivePage() const
+{
+    const int i = FTabBar->currentIndex();
+    return i >= 0 ? FPages[i] : nullptr;
+}
+
+void TPageControl::SetActivePage(TTabSheet *page)
+{
+    for (int i = 0; i < PageCount(); ++i)
+        if (FPages[i] == page)
+            FTabBar->setCurrentIndex(i);
+}
+
+void TPageControl::UpdateTabHints()
+{
+    for (int i = 0; i < PageCount(); ++i)
+        FTabBar->setTabToolTip(i, FPages[i]->ShowHint() ? FPages[i]->Hint() : QString());
+}
+
+void TPageControl::LayoutPages()
+{
+    const int barHeight = FTabBar->sizeHint().height();
+    FTabBar->setGeometry(0, 0, width(), barHeight);
+    const QRect page(4, barHeight + 4, std::max(0, width() - 8), std::max(0, height() - barHeight - 8));
+    for (TTabSheet *p : FPages) {
+        p->setGeometry(page);
+        AlignChildren(p);
+    }
+}
+
+void TPageControl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutPages();
+}
+
+} // namespace vcl

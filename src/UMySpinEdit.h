@@ -1,0 +1,14 @@
+// A spin edit that cannot be left while its text is no positive integer.
+#pragma once
+
+#include <Spin.h>
+
+class TMySpinEdit : public vcl::TSpinEdit {
+    Q_OBJECT
+public:
+    TMySpinEdit(QWidget *parent, int left, int top, int width);
+
+    // OnExit: beeps, keeps the focus and raises " unmöglicher Wert! " unless
+    // the text is an integer above 0.
+    void EditExit(QObject *sender);
+};

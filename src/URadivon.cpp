@@ -1,0 +1,385 @@
+#include "URadivon.h"
+#include "UFunction.h"
+#include "UMySpinEdit.h"
+
+#include <Constants.h>
+#include <Dialogs.h>
+#include <Estimator.h>
+#include <Integrator.h>
+#include <Math.h>
+#include <SysUtils.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+using vcl::TLabeledEdit;
+using LP = TLabeledEdit::TLabelPosition;
+
+template <class T>
+T *Hinted(T *control, const QString &hint, bool show = true)
+{
+    control->SetHint(hint);
+    control->SetShowHint(show);
+    return control;
+}
+
+// The number-entry rule for one field. On success the normalised text goes
+// back into the field; on failure the field takes the focus and message is
+// raised.
+long double ReadNumber(TLabeledEdit *field, const char *message)
+{
+    const std::string normalized = rtl::NormalizeNumberEntry(field->Text().toStdString());
+    long double v = 0;
+    if (!rtl::TryTextToFloat(normalized, v)) {
+        field->SetFocus();
+        throw rtl::Exception(message);
+    }
+    field->SetText(QString::fromStdString(normalized));
+    return v;
+}
+
+QString LicenseText()
+{
+    QFile f(QStringLiteral(":/license_de.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+const char *const kEnergyMessage = " Die Energieeingabe ist unsinnig! ";
+const char *const kRangeMessage = " Der maximale X-Wert ist unsinnig! ";
+const char *const kImpossible = " unmöglicher Wert! ";
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : vcl::TForm(parent)
+{
+    CreateComponents();
+    FormCreate(this);
+}
+
+TForm1::~TForm1() = default;
+
+static void InitResources() { Q_INIT_RESOURCE(resources); }
+
+void TForm1::CreateComponents()
+{
+    using namespace vcl;
+    InitResources();
+    SetName(QStringLiteral("Form1"));
+    SetCaption(QStringLiteral("Numerische Lösung der Schrödingergleichung für wasserstoffähnliche Elemente"));
+    QFont font(QStringLiteral("Arial Narrow"));
+    font.setPointSize(12);
+    setFont(font);
+    resize(1058, 804);
+
+    PageControl1 = new TPageControl(this);
+    SetAlign(PageControl1, alClient);
+    TabSheet1 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Theorie")),
+                       QStringLiteral("Theorie hinter der numerischen Lösung"));
+    TabSheet2 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Berechnung")), QStringLiteral("Berechnungen"));
+    TabSheet3 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Lizenz")), QStringLiteral("Lizenz"), false);
+    PageControl1->UpdateTabHints();
+
+    // Theorie
+    Button2 = Hinted(new TButton(QStringLiteral("beenden"), TabSheet1), QStringLiteral("beendet das Programm"));
+    Button2->SetBounds(768, 24, 75, 25);
+    ScrollBox1 = new TScrollBox(TabSheet1);
+    SetAlign(ScrollBox1, alLeft);
+    ScrollBox1->SetWidth(713);
+    TextImage = new TImage;
+    TextImage->SetName(QStringLiteral("TextImage"));
+    TextImage->SetAutoSize(true);
+    TextImage->SetPicture(QImage(QStringLiteral(":/theory.png")));
+    TextImage->resize(687, 785);
+    ScrollBox1->setWidget(TextImage);
+
+    // Berechnung
+    Panel1 = new TPanel(TabSheet2);
+    Panel1->SetBounds(-4, 0, 117, 537);
+    Panel1->Hide();
+    Label1 = new TLabel(QStringLiteral("Wmax in %:"), Panel1);
+    Label1->SetBounds(4, 32, Label1->sizeHint().width(), 20);
+    Label2 = new TLabel(QStringLiteral("Schrittzahl:"), Panel1);
+    Label2->SetBounds(4, 104, Label2->sizeHint().width(), 20);
+    LabeledEdit1 = Hinted(new TLabeledEdit(QStringLiteral("xmax in pm:"), LP::lpAbove, 3, Panel1),
+                          QStringLiteral("maximaler x-Wert im Display"));
+    LabeledEdit1->SetBounds(4, 228, 92, 28);
+    Label3 = new TLabel(QStringLiteral("Anfangswerte:"), Panel1);
+    Label3->SetBounds(4, 294, Label3->sizeHint().width(), 20);
+    LabeledEdit2 = Hinted(new TLabeledEdit(QStringLiteral("Psi"), LP::lpAbove, 3, Panel1),
+                          QStringLiteral("Anfangswert Psi"));
+    LabeledEdit2->SetBounds(4, 339, 105, 28);
+    LabeledEdit3 = Hinted(new TLabeledEdit(QStringLiteral("Psi'"), LP::lpAbove, 3, Panel1),
+                          QStringLiteral("Anfangswert Psi'"));
+    LabeledEdit3->SetBounds(4, 392, 105, 28);
+    Button3 = Hinted(new TButton(QStringLiteral("manuell"), Panel1),
+                     QStringLiteral("alle eingetragenen Werte werden benutzt"));
+    Button3->SetBounds(0, 440, 105, 28);
+    Button3->OnClick = [this](QObject *s) { Button3Click(s); };
+
+    Panel2 = new TPanel(TabSheet2);
+    Panel2->SetBounds(0, 543, 1047, 65);
+    RadioGroup1 = Hinted(new TRadioGroup({QStringLiteral("W(r)"), QStringLiteral("Psi(r)")}, 2, Panel2),
+                         QStringLiteral("Aufenthaltswahrscheinlichkeit / Wellenfunktion"));
+    RadioGroup1->SetBounds(0, 6, 137, 50);
+    RadioGroup1->SetItemIndex(0);
+    RadioGroup1->OnClick = [this](QObject *s) { RadioGroup1Click(s); };
+    Label4 = new TLabel(QStringLiteral("Element:"), Panel2);
+    Label4->SetBounds(169, 24, Label4->sizeHint().width(), 20);
+    ComboBox1 = Hinted(new TComboBox({QStringLiteral("H"), QStringLiteral("He +"), QStringLiteral("Li 2+"),
+                                      QStringLiteral("Be 3+"), QStringLiteral("B 4+")},
+                                     Panel2),
+                       QStringLiteral("wasserstoffähnliche Elemente"));
+    ComboBox1->SetBounds(231, 21, 74, 28);
+    ComboBox1->SetText(QStringLiteral("H"));
+    ComboBox1->SetItemIndex(-1);
+    ComboBox1->OnSelect = [this](QObject *s) { ComboBox1Select(s); };
+    LabeledEdit4 = Hinted(new TLabeledEdit(QStringLiteral("Energie in eV:"), LP::lpLeft, 10, Panel2),
+                          QStringLiteral("vermuteter Energieeigenwert"));
+    LabeledEdit4->SetBounds(428, 21, 121, 28);
+    Button1 = Hinted(new TButton(QStringLiteral("automatisch"), Panel2),
+                     QStringLiteral("Anfangswerte nach Bohr, xmax, ymax, Schrittzahl aus Erfahrung"));
+    Button1->SetBounds(585, 16, 97, 33);
+    Button1->OnClick = [this](QObject *s) { Button1Click(s); };
+    Button4 = Hinted(new TButton(QStringLiteral("beenden"), Panel2), QStringLiteral("beendet das Programm"));
+    Button4->SetBounds(728, 16, 75, 33);
+
+    // Lizenz
+    Memo1 = new TMemo(TabSheet3);
+    SetAlign(Memo1, alTop);
+    Memo1->SetHeight(473);
+    Memo1->setPlainText(LicenseText());
+    Button5 = Hinted(new TButton(QStringLiteral("beenden"), TabSheet3), QStringLiteral("beendet das Programm"));
+    Button5->SetBounds(488, 512, 75, 25);
+
+    for (TButton *b : {Button2, Button4, Button5})
+        b->OnClick = [this](QObject *s) { Button2Click(s); };
+    TextImage->OnMouseDown = [this](QObject *s, TMouseButton b, TShiftState sh, int x, int y) {
+        ImageMouseDown(s, b, sh, x, y);
+    };
+    OnResize = [this](QObject *s) { FormResize(s); };
+    OnCloseQuery = [this](QObject *s, bool &c) { FormCloseQuery(s, c); };
+
+    PageControl1->SetActivePage(TabSheet1);
+    AlignChildren(this);
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    SetBoundsNow(0, 0, screen.width(), screen.height());
+    setWindowState(Qt::WindowMaximized);
+
+    Panel1->SetHeight(PageControl1->Pages(1)->Height() - Panel2->Height());
+    Panel2->SetTop(Panel1->Height());
+    Panel2->SetWidth(PageControl1->Pages(1)->Width());
+
+    Z = 1;
+    LabeledEdit4->SetText(QString::fromStdString(rtl::FloatToStrGeneral(Z * -13.605697829665293446L, 6, 2)));
+
+    ProbabilityPlot = new TFunction(TabSheet2, Panel1->Left() + Panel1->Width(), Panel1->Top(), Panel1->Height(),
+                                    TabSheet2->Width() - Panel1->Width() - Panel1->Left());
+    ProbabilityPlot->SetName(QStringLiteral("Wahrscheinlichkeit"));
+    ProbabilityPlot->OnMouseDown = [this](QObject *s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
+        ImageMouseDown(s, b, sh, x, y);
+    };
+    PsiPlot = new TFunction(TabSheet2, ProbabilityPlot->Left(), ProbabilityPlot->Top(), ProbabilityPlot->Height(),
+                            ProbabilityPlot->Width());
+    PsiPlot->SetName(QStringLiteral("Psi"));
+    PsiPlot->OnMouseDown = ProbabilityPlot->OnMouseDown;
+
+    WmaxEdit = new TMySpinEdit(Panel1, 5, Label1->Top() + Label1->Height() + 10, Panel1->Width() - 10);
+    WmaxEdit->SetText(QStringLiteral("11"));
+    WmaxEdit->SetMaxValue(100);
+    WmaxEdit->SetMinValue(1);
+    WmaxEdit->OnChange = [this](QObject *s) { WmaxEditChange(s); };
+    WmaxEdit->SetHint(QStringLiteral("maximale Höhe"));
+    WmaxEdit->SetShowHint(true);
+
+    StepsEdit = new TMySpinEdit(Panel1, 5, Label2->Top() + Label2->Height() + 10, Panel1->Width() - 10);
+    StepsEdit->SetText(QStringLiteral("100000"));
+    StepsEdit->SetMaxValue(1000000);
+    StepsEdit->SetMinValue(100);
+    StepsEdit->OnChange = [this](QObject *s) { StepsEditChange(s); };
+    StepsEdit->SetHint(QStringLiteral("Schrittanzahl"));
+    StepsEdit->SetShowHint(true);
+
+    // Tab order: within Panel1, Panel2 and the other pages as designed.
+    const std::initializer_list<QWidget *> order{LabeledEdit2, LabeledEdit3, LabeledEdit1, Button3,
+                                                 WmaxEdit,     StepsEdit,    LabeledEdit4, RadioGroup1->Button(0),
+                                                 Button1,      Button4,      ComboBox1,    Button2,
+                                                 ScrollBox1,   Memo1,        Button5};
+    QWidget *previous = nullptr;
+    for (QWidget *w : order) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+
+    // PlotMenu is created with the picture export.
+}
+
+QString TForm1::PlotTitle() const
+{
+    return ComboBox1->Text() + QStringLiteral(":  ") + LabeledEdit4->Text() + QStringLiteral(" eV");
+}
+
+void TForm1::FormResize(QObject *)
+{
+    vcl::TTabSheet *sheet = PageControl1->Pages(1);
+    Panel1->SetHeight(sheet->Height() - Panel2->Height());
+    Panel2->SetTop(Panel1->Height());
+    Panel2->SetWidth(sheet->Width());
+    if (ProbabilityPlot && PsiPlot) {
+        ProbabilityPlot->SetHeight(Panel1->Height());
+        PsiPlot->SetHeight(Panel1->Height());
+        ProbabilityPlot->SetWidth(sheet->Width() - Panel1->Width() - Panel1->Left());
+        PsiPlot->SetWidth(ProbabilityPlot->Width());
+    }
+}
+
+void TForm1::FormCloseQuery(QObject *, bool &canClose)
+{
+    vcl::MessageBeep();
+    canClose = vcl::Confirm(QStringLiteral("Programm beenden?"));
+}
+
+void TForm1::Button2Click(QObject *) { close(); }
+
+void TForm1::Solve(long double energyEv, long double xmax)
+{
+    const long double psi0 = ReadNumber(LabeledEdit2, " Der Wert der Wellenfunktion PSI(0) ist unsinnig! ");
+    const long double dpsi0 = ReadNumber(LabeledEdit3, " Die Ableitung der Wellenfunktion PSI'(0) ist unsinnig! ");
+    const std::int32_t n = StepsEdit->Value();
+    // Below one step the plots could not hold the run; refuse before they
+    // are resized.
+    if (n < 1) {
+        StepsEdit->SetFocus();
+        throw solver::EStepCount();
+    }
+    ProbabilityPlot->SetCount(n);
+    PsiPlot->SetCount(n);
+    const solver::RunResult r =
+        solver::Integrate({energyEv, xmax, Z, n, psi0, dpsi0}, ProbabilityPlot->Data(), PsiPlot->Data());
+    ProbabilityPlot->SetXMax(r.probability.xMax);
+    ProbabilityPlot->SetXMin(r.probability.xMin);
+    ProbabilityPlot->SetYMax(r.probability.yMax);
+    ProbabilityPlot->SetYMin(r.probability.yMin);
+    PsiPlot->SetXMax(r.psi.xMax);
+    PsiPlot->SetXMin(r.psi.xMin);
+    PsiPlot->SetYMax(r.psi.yMax);
+    PsiPlot->SetYMin(r.psi.yMin);
+}
+
+void TForm1::Button1Click(QObject *)
+{
+    long double energy = 0;
+    solver::RangeEstimate range{};
+    try {
+        energy = ReadNumber(LabeledEdit4, kEnergyMessage);
+        range = solver::EstimateRange(energy, Z);
+        ProbabilityPlot->SetXMax(range.xmax);
+        ProbabilityPlot->SetXMin((-range.xmax) / 20);
+    } catch (const rtl::Exception &) {
+        LabeledEdit4->SetFocus();
+        throw rtl::Exception(kEnergyMessage);
+    }
+    StepsEdit->SetValue(100000);
+    LabeledEdit1->SetText(
+        QString::fromStdString(rtl::FloatToStrGeneral(rtl::fp::Mul(range.xmax, solver::kMetresToPicometres), 15, 0)));
+    const solver::StartValues start = solver::EstimateStartValues(Z, range.b);
+    LabeledEdit2->SetText(QString::fromStdString(rtl::FloatToStrExponent(start.psi0, 6, 2)));
+    LabeledEdit3->SetText(QString::fromStdString(rtl::FloatToStrExponent(start.dpsi0, 6, 2)));
+    if (RadioGroup1->ItemIndex() == 0) {
+        WmaxEdit->SetValue(11);
+        PsiPlot->Hide();
+        ProbabilityPlot->Show();
+    } else {
+        WmaxEdit->SetValue(100);
+        PsiPlot->Show();
+        ProbabilityPlot->Hide();
+    }
+    Solve(energy, range.xmax);
+    ProbabilityPlot->Draw(PlotTitle());
+    PsiPlot->Draw(PlotTitle());
+    Panel1->Show();
+}
+
+void TForm1::Button3Click(QObject *)
+{
+    long double energy = 0;
+    try {
+        energy = ReadNumber(LabeledEdit4, kEnergyMessage);
+    } catch (const rtl::Exception &) {
+        LabeledEdit4->SetFocus();
+        throw rtl::Exception(kEnergyMessage);
+    }
+    long double range = 0;
+    {
+        // The range field shows its normalised text even when it fails.
+        const std::string normalized = rtl::NormalizeNumberEntry(LabeledEdit1->Text().toStdString());
+        LabeledEdit1->SetText(QString::fromStdString(normalized));
+        if (!rtl::TryTextToFloat(normalized, range)) {
+            LabeledEdit1->SetFocus();
+            throw rtl::Exception(kRangeMessage);
+        }
+    }
+    Solve(energy, rtl::fp::Mul(range, solver::kPicometresToMetres));
+    ProbabilityPlot->Draw(PlotTitle());
+    PsiPlot->Draw(PlotTitle());
+}
+
+void TForm1::WmaxEditChange(QObject *)
+{
+    std::int32_t v = 0;
+    if (!rtl::TryStrToInt(WmaxEdit->Text().toStdString(), v)) {
+        WmaxEdit->SetFocus();
+        vcl::MessageBeep();
+        throw rtl::Exception(kImpossible);
+    }
+    if (WmaxEdit->Value() > WmaxEdit->MaxValue())
+        WmaxEdit->SetValue(WmaxEdit->MaxValue());
+    ProbabilityPlot->SetYMax(static_cast<long double>(WmaxEdit->Value()) / 100);
+    PsiPlot->SetYMax(static_cast<long double>(WmaxEdit->Value()) / 100);
+    ProbabilityPlot->Draw(PlotTitle());
+    PsiPlot->Draw(PlotTitle());
+}
+
+void TForm1::StepsEditChange(QObject *)
+{
+    std::int32_t v = 0;
+    if (!rtl::TryStrToInt(StepsEdit->Text().toStdString(), v)) {
+        StepsEdit->SetFocus();
+        vcl::MessageBeep();
+        throw rtl::Exception(kImpossible);
+    }
+    if (StepsEdit->Value() > StepsEdit->MaxValue())
+        StepsEdit->SetValue(StepsEdit->MaxValue());
+}
+
+void TForm1::RadioGroup1Click(QObject *)
+{
+    if (RadioGroup1->ItemIndex() == 0) {
+        WmaxEdit->SetValue(11);
+        PsiPlot->Hide();
+        ProbabilityPlot->Show();
+    } else {
+        WmaxEdit->SetValue(100);
+        PsiPlot->Show();
+        ProbabilityPlot->Hide();
+    }
+}
+
+void TForm1::ComboBox1Select(QObject *)
+{
+    int index = ComboBox1->ItemIndex();
+    if (index < 0)
+        index = 0;
+    Z = index + 1;
+}
+
+void TForm1::ImageMouseDown(QObject *, vcl::TMouseButton, vcl::TShiftState, int, int) {}

@@ -1,0 +1,82 @@
+// The main window: theory page, calculator page with its two plots, licence
+// page; the calculation commands and their handlers.
+#pragma once
+
+#include <ComCtrls.h>
+#include <ExtCtrls.h>
+#include <Forms.h>
+#include <StdCtrls.h>
+
+#include <cstdint>
+
+class TFunction;
+class TMySpinEdit;
+class TMyPopupmenu;
+
+class TForm1 : public vcl::TForm {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The components of the form description.
+    vcl::TPanel *Panel1;
+    vcl::TPanel *Panel2;
+    vcl::TPageControl *PageControl1;
+    vcl::TTabSheet *TabSheet1;
+    vcl::TTabSheet *TabSheet2;
+    vcl::TTabSheet *TabSheet3;
+    vcl::TImage *TextImage;
+    vcl::TLabel *Label1;
+    vcl::TLabel *Label2;
+    vcl::TLabel *Label3;
+    vcl::TLabel *Label4;
+    vcl::TLabeledEdit *LabeledEdit1;
+    vcl::TLabeledEdit *LabeledEdit2;
+    vcl::TLabeledEdit *LabeledEdit3;
+    vcl::TLabeledEdit *LabeledEdit4;
+    vcl::TRadioGroup *RadioGroup1;
+    vcl::TButton *Button1;
+    vcl::TButton *Button2;
+    vcl::TButton *Button3;
+    vcl::TButton *Button4;
+    vcl::TComboBox *ComboBox1;
+    vcl::TMemo *Memo1;
+    vcl::TScrollBox *ScrollBox1;
+    vcl::TButton *Button5;
+
+    void FormCreate(QObject *sender);
+    void Button1Click(QObject *sender);
+    void Button2Click(QObject *sender);
+    void Button3Click(QObject *sender);
+    void RadioGroup1Click(QObject *sender);
+    void ComboBox1Select(QObject *sender);
+    void FormResize(QObject *sender);
+    void ImageMouseDown(QObject *sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+    void FormCloseQuery(QObject *sender, bool &canClose);
+
+    // Integrates with the start values and step count of the fields and
+    // fills both plots; draws nothing.
+    void Solve(long double energyEv, long double xmax);
+    void WmaxEditChange(QObject *sender);
+    void StepsEditChange(QObject *sender);
+
+    // Run-time parts, read by tests.
+    TFunction *Probability() const { return ProbabilityPlot; }
+    TFunction *Psi() const { return PsiPlot; }
+    TMySpinEdit *Wmax() const { return WmaxEdit; }
+    TMySpinEdit *Steps() const { return StepsEdit; }
+    std::int32_t NuclearCharge() const { return Z; }
+    TMyPopupmenu *Menu() const { return PlotMenu; }
+
+private:
+    void CreateComponents();
+    QString PlotTitle() const;
+
+    TFunction *ProbabilityPlot = nullptr;
+    TFunction *PsiPlot = nullptr;
+    TMySpinEdit *WmaxEdit = nullptr;
+    TMySpinEdit *StepsEdit = nullptr;
+    std::int32_t Z = 0;
+    TMyPopupmenu *PlotMenu = nullptr;
+};
