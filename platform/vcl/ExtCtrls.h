@@ -69,6 +69,13 @@ public:
     void SetText(const QString &t) { setText(t); }
     QLabel *EditLabel() const { return FLabel; }
 
+    // Moves the label along at once, also while hidden.
+    void SetBounds(int left, int top, int width, int height)
+    {
+        TControlT::SetBounds(left, top, width, height);
+        PlaceLabel();
+    }
+
 protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

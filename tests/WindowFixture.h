@@ -1,0 +1,74 @@
+// A fresh main window per test with every modal box answered and recorded.
+#pragma once
+
+#include <URadivon.h>
+#include <UFunction.h>
+#include <UMySpinEdit.h>
+
+#include <Dialogs.h>
+#include <SysUtils.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+struct WindowFixture {
+    std::unique_ptr<TForm1> form;
+    std::vector<vcl::TBoxRequest> boxes;
+    vcl::TModalResult answer = vcl::mrYes;
+    std::vector<vcl::TCanvasCall> probabilityCalls, psiCalls;
+
+    void SetUp(bool show = true)
+    {
+        rtl::SetDecimalSeparator(',');
+        boxes.clear();
+        vcl::SetBoxResponder([this](const vcl::TBoxRequest &r) {
+            boxes.push_back(r);
+            return r.kind == vcl::TBoxKind::Confirmation ? answer : vcl::mrOk;
+        });
+        form = std::make_unique<TForm1>();
+        form->Probability()->Canvas().SetRecorder(&probabilityCalls);
+        form->Psi()->Canvas().SetRecorder(&psiCalls);
+        if (show) {
+            form->show();
+            QApplication::setActiveWindow(form.get());
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        }
+    }
+
+    void TearDown()
+    {
+        // Closing asks; let the window go without a question.
+        form->OnCloseQuery = nullptr;
+        form.reset();
+        vcl::SetBoxResponder(nullptr);
+    }
+
+    // Errors shown so far, as the box shows them.
+    QStringList Errors() const
+    {
+        QStringList out;
+        for (const auto &b : boxes)
+            if (b.kind == vcl::TBoxKind::Error)
+                out << b.text;
+        return out;
+    }
+
+    // Each Draw starts by clearing the picture with one Rectangle.
+    static int Draws(const std::vector<vcl::TCanvasCall> &calls)
+    {
+        int n = 0;
+        for (const auto &c : calls)
+            n += c.kind == vcl::TCanvasCall::Kind::Rectangle;
+        return n;
+    }
+
+    void ShowCalculator()
+    {
+        form->PageControl1->SetActivePage(form->TabSheet2);
+        form->Panel1->Show();
+        QApplication::processEvents();
+    }
+};

@@ -1,0 +1,244 @@
+#include "WindowFixture.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fx.SetUp(); }
+    void cleanup() { fx.TearDown(); }
+    void startUpState();
+    void hints();
+    void tabOrder();
+    void layoutFollowsResize_data();
+    void layoutFollowsResize();
+    void closeAsks_data();
+    void closeAsks();
+    void confirmationBox_data();
+    void confirmationBox();
+    void errorBoxText_data();
+    void errorBoxText();
+
+private:
+    WindowFixture fx;
+};
+
+void TestWindow::startUpState()
+{
+    TForm1 &f = *fx.form;
+    QCOMPARE(f.Caption(), QString("Numerische Lösung der Schrödingergleichung für wasserstoffähnliche Elemente"));
+    QCOMPARE(f.PageControl1->ActivePage(), f.TabSheet1);
+    QCOMPARE(f.PageControl1->TabBar()->tabText(0), QString("Theorie"));
+    QCOMPARE(f.PageControl1->TabBar()->tabText(1), QString("Berechnung"));
+    QCOMPARE(f.PageControl1->TabBar()->tabText(2), QString("Lizenz"));
+    QVERIFY(f.windowState() & Qt::WindowMaximized);
+    QVERIFY(!f.Panel1->Visible());
+    QVERIFY(f.Panel2->Visible());
+    QCOMPARE(f.LabeledEdit4->Text(), QString("-13,6057"));
+    QCOMPARE(f.NuclearCharge(), 1);
+    QCOMPARE(f.ComboBox1->Text(), QString("H"));
+    QCOMPARE(f.ComboBox1->ItemIndex(), -1);
+    QCOMPARE(f.RadioGroup1->ItemIndex(), 0);
+    QCOMPARE(f.Wmax()->Text(), QString("11"));
+    QCOMPARE(f.Steps()->Text(), QString("100000"));
+    QCOMPARE(f.Wmax()->MinValue(), 1);
+    QCOMPARE(f.Wmax()->MaxValue(), 100);
+    QCOMPARE(f.Steps()->MinValue(), 100);
+    QCOMPARE(f.Steps()->MaxValue(), 1000000);
+    QCOMPARE(f.Wmax()->geometry().topLeft(), QPoint(5, 62));
+    QCOMPARE(f.Steps()->geometry().topLeft(), QPoint(5, 134));
+    QCOMPARE(f.Wmax()->Width(), 107);
+    for (auto *e : {f.LabeledEdit1, f.LabeledEdit2, f.LabeledEdit3})
+        QVERIFY(e->Text().isEmpty());
+    QCOMPARE(f.LabeledEdit1->EditLabel()->text(), QString("xmax in pm:"));
+    QCOMPARE(f.LabeledEdit4->EditLabel()->text(), QString("Energie in eV:"));
+    QCOMPARE(f.LabeledEdit4->EditLabel()->geometry().right() + 1 + 10, f.LabeledEdit4->Left());
+    QVERIFY(f.LabeledEdit2->EditLabel()->geometry().bottom() < f.LabeledEdit2->Top());
+    QCOMPARE(f.Memo1->toPlainText().split('\n').size(), 12);
+    QCOMPARE(f.TextImage->Bitmap().size(), QSize(687, 785));
+    QCOMPARE(f.TextImage->Name(), QString("TextImage"));
+
+    // The plots: right of Panel1, as high as it, to the page's right edge;
+    // both still visible, nothing drawn.
+    TFunction *p = f.Probability();
+    TFunction *q = f.Psi();
+    QCOMPARE(p->Name(), QString("Wahrscheinlichkeit"));
+    QCOMPARE(q->Name(), QString("Psi"));
+    QCOMPARE(p->parentWidget(), f.TabSheet2);
+    QCOMPARE(p->geometry(), QRect(113, 0, f.TabSheet2->Width() - 113, f.Panel1->Height()));
+    QCOMPARE(q->geometry(), p->geometry());
+    QVERIFY(p->Visible() && q->Visible());
+    QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
+    QCOMPARE(f.Panel1->Height(), f.TabSheet2->Height() - 65);
+    QCOMPARE(f.Panel2->Top(), f.Panel1->Height());
+    QCOMPARE(f.Panel2->Width(), f.TabSheet2->Width());
+}
+
+void TestWindow::hints()
+{
+    TForm1 &f = *fx.form;
+    const QList<QPair<QWidget *, QString>> shown{
+        {f.Button2, "beendet das Programm"},
+        {f.Button4, "beendet das Programm"},
+        {f.Button5, "beendet das Programm"},
+        {f.Button1, "Anfangswerte nach Bohr, xmax, ymax, Schrittzahl aus Erfahrung"},
+        {f.Button3, "alle eingetragenen Werte werden benutzt"},
+        {f.LabeledEdit1, "maximaler x-Wert im Display"},
+        {f.LabeledEdit2, "Anfangswert Psi"},
+        {f.LabeledEdit3, "Anfangswert Psi'"},
+        {f.LabeledEdit4, "vermuteter Energieeigenwert"},
+        {f.RadioGroup1, "Aufenthaltswahrscheinlichkeit / Wellenfunktion"},
+        {f.ComboBox1, "wasserstoffähnliche Elemente"},
+        {f.Wmax(), "maximale Höhe"},
+        {f.Steps(), "Schrittanzahl"},
+        {f.TabSheet1, "Theorie hinter der numerischen Lösung"},
+        {f.TabSheet2, "Berechnungen"},
+    };
+    for (const auto &[w, hint] : shown)
+        QCOMPARE(w->toolTip(), hint);
+    QVERIFY(f.TabSheet3->toolTip().isEmpty());
+    QVERIFY(f.PageControl1->TabBar()->tabToolTip(2).isEmpty());
+    QVERIFY(f.Panel1->toolTip().isEmpty());
+}
+
+void TestWindow::tabOrder()
+{
+    TForm1 &f = *fx.form;
+    fx.ShowCalculator();
+    const QList<QWidget *> panel1{f.LabeledEdit2, f.LabeledEdit3, f.LabeledEdit1, f.Button3, f.Wmax(), f.Steps()};
+    const QList<QWidget *> panel2{f.LabeledEdit4, f.RadioGroup1->Button(0), f.Button1, f.Button4, f.ComboBox1};
+    auto next = [](QWidget *w) {
+        QWidget *n = w->focusProxy() ? w->focusProxy() : w;
+        do
+            n = n->nextInFocusChain();
+        while (!(n->focusPolicy() & Qt::TabFocus) || !n->isVisibleTo(n->window()) || n->focusProxy());
+        return n;
+    };
+    auto target = [](QWidget *w) { return w->focusProxy() ? w->focusProxy() : w; };
+    for (const auto &chain : {panel1, panel2})
+        for (int i = 0; i + 1 < chain.size(); ++i)
+            QCOMPARE(next(chain[i]), target(chain[i + 1]));
+}
+
+void TestWindow::layoutFollowsResize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smaller") << QSize(700, 500);
+    QTest::newRow("larger") << QSize(1600, 1000);
+}
+
+void TestWindow::layoutFollowsResize()
+{
+    QFETCH(QSize, size);
+    TForm1 &f = *fx.form;
+    f.setWindowState(Qt::WindowNoState);
+    f.SetBoundsNow(0, 0, size.width(), size.height());
+    QApplication::processEvents();
+    vcl::TTabSheet *sheet = f.TabSheet2;
+    QCOMPARE(f.Panel1->Height(), sheet->Height() - 65);
+    QCOMPARE(f.Panel2->Top(), f.Panel1->Height());
+    QCOMPARE(f.Panel2->Width(), sheet->Width());
+    for (TFunction *p : {f.Probability(), f.Psi()}) {
+        QCOMPARE(p->Height(), f.Panel1->Height());
+        QCOMPARE(p->Left() + p->Width(), sheet->Width());
+        QCOMPARE(p->geometry().topLeft(), QPoint(113, 0));
+    }
+    QVERIFY(f.Probability()->Bitmap().size() != f.Probability()->size()); // keeps its first size
+}
+
+void TestWindow::closeAsks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    for (const char *how : {"Button2", "Button4", "Button5", "closeBox"}) {
+        QTest::addRow("%s_yes", how) << how << int(vcl::mrYes) << true;
+        QTest::addRow("%s_no", how) << how << int(vcl::mrNo) << false;
+    }
+}
+
+void TestWindow::closeAsks()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    TForm1 &f = *fx.form;
+    fx.answer = static_cast<vcl::TModalResult>(answer);
+    const int beeps = vcl::BeepCount();
+    if (how == "Button2")
+        f.Button2->click();
+    else if (how == "Button4")
+        f.Button4->click();
+    else if (how == "Button5")
+        f.Button5->click();
+    else
+        f.close();
+    QCOMPARE(vcl::BeepCount(), beeps + 1);
+    QCOMPARE(fx.boxes.size(), std::size_t{1});
+    QCOMPARE(fx.boxes[0].kind, vcl::TBoxKind::Confirmation);
+    QCOMPARE(fx.boxes[0].caption, QString("Bestätigen"));
+    QCOMPARE(fx.boxes[0].text, QString("Programm beenden?"));
+    QCOMPARE(f.isVisible(), !closes);
+    QCOMPARE(f.LabeledEdit4->Text(), QString("-13,6057"));
+}
+
+void TestWindow::confirmationBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("enterTakesTheDefaultJa") << int(Qt::Key_Return) << true;
+    QTest::newRow("escapeIsNein") << int(Qt::Key_Escape) << false;
+}
+
+// The real box, answered by a key once it is up.
+void TestWindow::confirmationBox()
+{
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+    vcl::SetBoxResponder(nullptr);
+    QStringList buttons;
+    QString caption, defaultButton;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        caption = box->windowTitle();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QTest::keyClick(box, static_cast<Qt::Key>(key));
+    });
+    QCOMPARE(vcl::Confirm(QStringLiteral("Programm beenden?")), yes);
+    QCOMPARE(caption, QString("Bestätigen"));
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"&Ja", "&Nein"}));
+    QCOMPARE(defaultButton, QString("&Ja"));
+}
+
+void TestWindow::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ownMessageEndsInBlank") << " unmöglicher Wert! " << " unmöglicher Wert! ";
+    QTest::newRow("platformTextGetsDot") << "Gleitkommaüberlauf" << "Gleitkommaüberlauf.";
+    QTest::newRow("endsInDot") << "Fertig." << "Fertig.";
+    QTest::newRow("endsInBang") << "Halt!" << "Halt!";
+}
+
+// Any handler's error ends it in the error box, captioned with the
+// program's name, and the program goes on.
+void TestWindow::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    vcl::TApplication::Dispatch([&] { throw rtl::Exception(message.toStdString()); });
+    QCOMPARE(fx.Errors(), QStringList{shown});
+    QCOMPARE(fx.boxes[0].caption, QString("tst_window"));
+    QVERIFY(!vcl::TApplication::InHandler());
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
