@@ -24,6 +24,8 @@ struct WindowFixture {
     {
         rtl::SetDecimalSeparator(',');
         boxes.clear();
+        probabilityCalls.clear();
+        psiCalls.clear();
         vcl::SetBoxResponder([this](const vcl::TBoxRequest &r) {
             boxes.push_back(r);
             return r.kind == vcl::TBoxKind::Confirmation ? answer : vcl::mrOk;
