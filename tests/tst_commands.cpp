@@ -1,0 +1,285 @@
+// "automatisch" and "manuell" end to end through the real window.
+#include "WindowFixture.h"
+
+#include <Constants.h>
+
+class TestCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fx.SetUp(); }
+    void cleanup() { fx.TearDown(); }
+    void firstAutomatic();
+    void automaticPerElement_data();
+    void automaticPerElement();
+    void energyEntry_data();
+    void energyEntry();
+    void energyTooLargeForTheRange();
+    void manualRange_data();
+    void manualRange();
+    void manualUsesFieldsAsTheyStand();
+    void startValuesRejected_data();
+    void startValuesRejected();
+    void stepCountBelowOne();
+    void automaticInPsiMode();
+    void typedElementNameGoesIntoTitles();
+
+private:
+    void Automatic() { fx.form->Button1->click(); }
+    void Manual() { fx.form->Button3->click(); }
+    WindowFixture fx;
+};
+
+void TestCommands::firstAutomatic()
+{
+    TForm1 &f = *fx.form;
+    Automatic();
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QCOMPARE(f.LabeledEdit1->Text(), QString("390"));
+    QCOMPARE(f.LabeledEdit2->Text(), QString("5,64190E-01"));
+    QCOMPARE(f.LabeledEdit3->Text(), QString("-1,06616E+10"));
+    QCOMPARE(f.Steps()->Value(), 100000);
+    QCOMPARE(f.Wmax()->Text(), QString("11"));
+    QVERIFY(f.Probability()->Visible());
+    QVERIFY(!f.Psi()->Visible());
+    QVERIFY(f.Panel1->Visible());
+    QCOMPARE(f.Probability()->Title(), QString("H:  -13,6057 eV"));
+    QCOMPARE(f.Psi()->Title(), QString("H:  -13,6057 eV"));
+    QCOMPARE(f.Probability()->Count(), 100000);
+    QCOMPARE(f.Probability()->XMax(), 3.9e-10L);
+    QCOMPARE(f.Probability()->YMax(), 0.11L);
+    QCOMPARE(f.Psi()->YMax(), 0.564190L);
+    // Wmax was already 11: only the final drawing of each plot.
+    QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 1);
+    QCOMPARE(WindowFixture::Draws(fx.psiCalls), 1);
+    QStringList labels;
+    for (const auto &c : fx.probabilityCalls)
+        if (c.kind == vcl::TCanvasCall::Kind::TextOut && c.font.Color == vcl::clBlue)
+            labels << c.text;
+    QCOMPARE(labels, QStringList{"52,92 pm"});
+}
+
+void TestCommands::automaticPerElement_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("energy");
+    QTest::addColumn<QString>("xmax");
+    QTest::addColumn<QString>("psi0");
+    QTest::addColumn<QString>("dpsi0");
+    QTest::newRow("H_2s") << 0 << "-3,4014" << "1040" << "1,99470E-01" << "-3,76944E+09";
+    QTest::newRow("H_3s") << 0 << "-1,5117" << "2080" << "1,08576E-01" << "-2,05179E+09";
+    QTest::newRow("H_4s") << 0 << "-0,85036" << "3120" << "7,05239E-02" << "-1,33271E+09";
+    QTest::newRow("He+") << 1 << "-54,4228" << "260" << "9,48850E-01" << "-3,58613E+10";
+    QTest::newRow("Li2+") << 2 << "-122,451" << "130" << "1,28607E+00" << "-7,29097E+10";
+    QTest::newRow("Be3+") << 3 << "-217,691" << "130" << "1,59577E+00" << "-1,20623E+11";
+    QTest::newRow("B4+") << 4 << "-340,142" << "130" << "1,88648E+00" << "-1,78246E+11";
+}
+
+void TestCommands::automaticPerElement()
+{
+    QFETCH(int, index);
+    QFETCH(QString, energy);
+    QFETCH(QString, xmax);
+    QFETCH(QString, psi0);
+    QFETCH(QString, dpsi0);
+    TForm1 &f = *fx.form;
+    f.ComboBox1->setCurrentIndex(index);
+    emit f.ComboBox1->activated(index);
+    QCOMPARE(f.NuclearCharge(), index + 1);
+    f.LabeledEdit4->SetText(energy);
+    Automatic();
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QCOMPARE(f.LabeledEdit1->Text(), xmax);
+    QCOMPARE(f.LabeledEdit2->Text(), psi0);
+    QCOMPARE(f.LabeledEdit3->Text(), dpsi0);
+    QCOMPARE(f.Probability()->Title(), f.ComboBox1->Text() + ":  " + energy + " eV");
+}
+
+void TestCommands::energyEntry_data()
+{
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("auto_pointIsNormalised") << false << " -13.6057 " << "-13,6057" << "";
+    QTest::newRow("auto_letters") << false << "abc" << "abc" << " Die Energieeingabe ist unsinnig! ";
+    QTest::newRow("auto_zeroFailsTheEstimate") << false << "0" << "0" << " Die Energieeingabe ist unsinnig! ";
+    QTest::newRow("auto_grouping") << false << "1.234,5" << "1.234,5" << " Die Energieeingabe ist unsinnig! ";
+    QTest::newRow("manual_letters") << true << "abc" << "abc" << " Die Energieeingabe ist unsinnig! ";
+    QTest::newRow("manual_zeroIntegrates") << true << "0" << "0" << "";
+}
+
+void TestCommands::energyEntry()
+{
+    QFETCH(bool, manual);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, error);
+    TForm1 &f = *fx.form;
+    if (manual) {
+        Automatic();
+        fx.probabilityCalls.clear();
+    }
+    const QString range = f.LabeledEdit1->Text();
+    f.LabeledEdit4->SetText(typed);
+    f.Button4->setFocus();
+    manual ? Manual() : Automatic();
+    QCOMPARE(f.LabeledEdit4->Text(), shown);
+    if (error.isEmpty()) {
+        QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+        QCOMPARE(f.Probability()->Title(), "H:  " + shown + " eV");
+        return;
+    }
+    QCOMPARE(fx.Errors(), QStringList{error});
+    QVERIFY(f.LabeledEdit4->hasFocus());
+    QCOMPARE(f.LabeledEdit1->Text(), range); // nothing else changed
+    QCOMPARE(f.Panel1->Visible(), manual);
+    QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
+}
+
+void TestCommands::energyTooLargeForTheRange()
+{
+    TForm1 &f = *fx.form;
+    f.LabeledEdit4->SetText("-200");
+    Automatic();
+    QCOMPARE(f.LabeledEdit1->Text(), QString("0"));
+    QCOMPARE(fx.Errors(), QStringList{"Gleitkommadivision durch Null."});
+    QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
+    QVERIFY(!f.Panel1->Visible());
+    QCOMPARE(f.Probability()->Count(), 100000); // resized already, to the same count
+}
+
+void TestCommands::manualRange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("lettersWithDot") << "abc.d" << "abc,d" << " Der maximale X-Wert ist unsinnig! ";
+    QTest::newRow("zeroDividesByZero") << "0" << "0" << "Gleitkommadivision durch Null.";
+    QTest::newRow("negativeFailsInTheDrawing") << "-390" << "-390" << "Ungültige Gleitkommaoperation.";
+    QTest::newRow("pointNormalised") << " 250.5 " << "250,5" << "";
+}
+
+void TestCommands::manualRange()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, error);
+    TForm1 &f = *fx.form;
+    Automatic();
+    fx.probabilityCalls.clear();
+    f.LabeledEdit4->SetText(" -13.6 ");
+    f.LabeledEdit1->SetText(typed);
+    Manual();
+    QCOMPARE(f.LabeledEdit4->Text(), QString("-13,6"));
+    QCOMPARE(f.LabeledEdit1->Text(), shown);
+    if (error.isEmpty()) {
+        QVERIFY(fx.Errors().isEmpty());
+        QCOMPARE(f.Probability()->XMax(), 250.5L * 1e-12L);
+        return;
+    }
+    QCOMPARE(fx.Errors(), QStringList{error});
+    if (error.startsWith(" Der"))
+        QVERIFY(f.LabeledEdit1->hasFocus());
+    if (typed == "0") {
+        QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
+        QCOMPARE(f.Probability()->XMax(), 3.9e-10L); // windows untouched
+    }
+}
+
+void TestCommands::manualUsesFieldsAsTheyStand()
+{
+    TForm1 &f = *fx.form;
+    Automatic();
+    f.LabeledEdit2->SetText("1.465625e15");
+    f.LabeledEdit3->SetText("-2,769628e25");
+    f.Steps()->SetValue(200000);
+    f.RadioGroup1->SetItemIndex(1);
+    const QString wmax = f.Wmax()->Text();
+    Manual();
+    QVERIFY(fx.Errors().isEmpty());
+    QCOMPARE(f.LabeledEdit2->Text(), QString("1,465625e15"));
+    QCOMPARE(f.Probability()->Count(), 200000);
+    QCOMPARE(f.Psi()->YMax(), 1.465625e15L);
+    QCOMPARE(f.Wmax()->Text(), wmax);
+    QCOMPARE(f.Steps()->Value(), 200000);
+
+    // A later Wmax change against ψ values of 1e15: the redraw still ends.
+    f.Wmax()->SetValue(1);
+    QCOMPARE(f.Psi()->YMax(), 0.01L);
+    QVERIFY(f.Psi()->YMin() < -1e13L);
+    QVERIFY(fx.Errors().isEmpty());
+}
+
+void TestCommands::startValuesRejected_data()
+{
+    QTest::addColumn<QString>("psi0");
+    QTest::addColumn<QString>("dpsi0");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("psi0Shown");
+    QTest::newRow("psi0") << "x" << "-1e10" << " Der Wert der Wellenfunktion PSI(0) ist unsinnig! " << "x";
+    QTest::newRow("dpsi0") << "0.5" << "" << " Die Ableitung der Wellenfunktion PSI'(0) ist unsinnig! " << "0,5";
+    QTest::newRow("bothZero_invalidAtNormalisation") << "0" << "0" << "Ungültige Gleitkommaoperation." << "0";
+}
+
+void TestCommands::startValuesRejected()
+{
+    QFETCH(QString, psi0);
+    QFETCH(QString, dpsi0);
+    QFETCH(QString, error);
+    QFETCH(QString, psi0Shown);
+    TForm1 &f = *fx.form;
+    Automatic();
+    fx.probabilityCalls.clear();
+    f.LabeledEdit2->SetText(psi0);
+    f.LabeledEdit3->SetText(dpsi0);
+    Manual();
+    QCOMPARE(fx.Errors(), QStringList{error});
+    QCOMPARE(f.LabeledEdit2->Text(), psi0Shown);
+    QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
+    QCOMPARE(f.Probability()->YMax(), 0.11L);
+}
+
+void TestCommands::stepCountBelowOne()
+{
+    TForm1 &f = *fx.form;
+    Automatic();
+    f.Steps()->SetText("0");
+    f.Probability()->SetValues(5, 42);
+    Manual();
+    QCOMPARE(fx.Errors(), QStringList{" Die Schrittzahl ist unsinnig! "});
+    QVERIFY(f.Steps()->Editor()->hasFocus());
+    QCOMPARE(f.Probability()->Count(), 100000);
+    QCOMPARE(f.Probability()->Values(5), 42.0L);
+}
+
+void TestCommands::automaticInPsiMode()
+{
+    TForm1 &f = *fx.form;
+    f.RadioGroup1->SetItemIndex(1);
+    f.Wmax()->SetValue(50);
+    fx.probabilityCalls.clear();
+    Automatic();
+    QVERIFY(fx.Errors().isEmpty());
+    QCOMPARE(f.Wmax()->Text(), QString("100"));
+    QVERIFY(f.Psi()->Visible());
+    QVERIFY(!f.Probability()->Visible());
+    QCOMPARE(f.Probability()->YMax(), 0.11L);
+    // Wmax 50 -> 100 redraws both plots nested, before the calculation.
+    QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 2);
+}
+
+void TestCommands::typedElementNameGoesIntoTitles()
+{
+    TForm1 &f = *fx.form;
+    f.ComboBox1->setCurrentIndex(1);
+    emit f.ComboBox1->activated(1);
+    f.ComboBox1->SetText("Helium");
+    f.LabeledEdit4->SetText("-54,4228");
+    Automatic();
+    QCOMPARE(f.NuclearCharge(), 2);
+    QCOMPARE(f.LabeledEdit1->Text(), QString("260"));
+    QCOMPARE(f.Probability()->Title(), QString("Helium:  -54,4228 eV"));
+}
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"
