@@ -34,11 +34,218 @@ void TFunction::WorldToPixel(long double x, long double y, std::int32_t &px, std
 }
 
 // Drawing: Draw, DrawDecorations, DrawAxes, DrawScales, DrawMaximumMarkers.
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Beyond this many ticks a scale part is drawn by the rules below instead
+// of the running sum, which would take too long or never end.
+constexpr long double kMaxTicks = 1000;
+
+// Columns this far left of the bitmap cannot touch it, not even with the
+// 2-pixel pen; more of them than this are skipped (see Draw).
+constexpr std::int64_t kMaxHiddenColumns = 1 << 16;
+
+// Pixel offsets next to a clamped coordinate must not wrap.
+std::int32_t Shift(std::int32_t v, std::int64_t d)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v + d, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// 10^k as an exact integer power: binary powering, each product rounded
+// to extended; a negative k takes the reciprocal.
+long double PowerOfTen(std::int64_t k)
+{
+    std::uint64_t e = k < 0 ? static_cast<std::uint64_t>(-k) : static_cast<std::uint64_t>(k);
+    long double base = 10;
+    long double r = 1;
+    while (e > 0) {
+        while ((e & 1) == 0) {
+            e >>= 1;
+            base = fp::Mul(base, base);
+        }
+        --e;
+        r = fp::Mul(r, base);
+    }
+    return k < 0 ? fp::Div(1, r) : r;
+}
+
+// A step between m/15 and m/3: a power of ten, its tenth, or a fifth of that.
+long double Step(long double m)
+{
+    const std::int64_t k = fp::Trunc(fp::Log10(m));
+    long double s = PowerOfTen(k);
+    if (s > m)
+        s = fp::Div(s, 10);
+    if (m <= fp::Mul(3, s))
+        s = fp::Div(s, 5);
+    return s;
+}
+
+// The first index from i up to last whose sample lies strictly above both
+// neighbours, or last + 1. No calls inside, so the samples stay in registers
+// and each is loaded once. NaN compares false either way, so it is never a
+// maximum and never lies below one.
+std::int32_t NextMaximum(const long double *v, std::int32_t i, std::int32_t last)
+{
+    if (i > last)
+        return i;
+    long double left = v[i - 1], here = v[i];
+    for (; i <= last; ++i) {
+        const long double right = v[i + 1];
+        if (here > left && here > right)
+            return i;
+        left = here;
+        here = right;
+    }
+    return i;
+}
+
+QString Label(long double v, int precision, int expDigits)
+{
+    return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, expDigits));
+}
+
+} // namespace
+
 void TFunction::Draw(const QString &title)
 {
     FTitle = title;
+    vcl::TCanvas &canvas = Canvas();
+    canvas.Rectangle(0, 0, Width(), Height());
+    const long double dx = fp::Div(FXMax, FCount);
+    DrawDecorations(dx);
+
+    canvas.Pen().Color = vcl::clRed;
+    WorldToPixel(0, FValues[0], FPx, FPy);
+    canvas.MoveTo(FPx, FPy);
+    const std::int64_t c0 = FPx;
+    const std::int64_t width = Width();
+    const long double span = static_cast<long double>(width - c0);
+    const long double range = fp::Sub(FYMax, FYMin);
+    const long double height = Height();
+    const long double *values = FValues.data();
+    const auto row = [&](std::int64_t t) {
+        // Count * (t - c0) is exact in 64 bits and in the extended significand.
+        const long double k = fp::Div(static_cast<long double>(FCount * (t - c0)), span);
+        return fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(FYMax, values[fp::Round(k)]), range), height));
+    };
+    std::int64_t t = c0 + 1;
+    // With world x = 0 far left of the picture (XMin > 0 over a narrow
+    // range) the segments up to column -2 draw nothing; beyond
+    // kMaxHiddenColumns of them the curve starts from column -2 instead,
+    // and their samples are not read.
+    if (-1 - t > kMaxHiddenColumns) {
+        t = -1;
+        FPy = row(t - 1);
+        canvas.MoveTo(static_cast<int>(t - 1), FPy);
+    }
+    for (; t <= width; ++t) {
+        FPy = row(t);
+        canvas.LineTo(static_cast<int>(t), FPy);
+    }
+    canvas.Pen().Color = vcl::clBlack;
 }
-void TFunction::DrawDecorations(long double) {}
-void TFunction::DrawAxes() {}
-void TFunction::DrawScales() {}
-void TFunction::DrawMaximumMarkers(long double) {}
+
+void TFunction::DrawDecorations(long double dx)
+{
+    DrawAxes();
+    DrawScales();
+    DrawMaximumMarkers(dx);
+    vcl::TCanvas &canvas = Canvas();
+    canvas.Font().Size = 16;
+    canvas.Font().Style = vcl::Styles(vcl::fsUnderline);
+    canvas.TextOut(10, 5, FTitle);
+    canvas.Font().Style = 0;
+    canvas.Font().Size = 12;
+}
+
+void TFunction::DrawAxes()
+{
+    vcl::TCanvas &canvas = Canvas();
+    WorldToPixel(FXMin, 0, FPx, FPy);
+    canvas.MoveTo(FPx, FPy);
+    WorldToPixel(FXMax, 0, FPx, FPy);
+    canvas.LineTo(FPx, FPy);
+    WorldToPixel(0, FYMin, FPx, FPy);
+    canvas.MoveTo(FPx, FPy);
+    WorldToPixel(0, FYMax, FPx, FPy);
+    canvas.LineTo(FPx, FPy);
+}
+
+void TFunction::DrawScales()
+{
+    vcl::TCanvas &canvas = Canvas();
+
+    const long double c = Step(FXMax);
+    long double x = fp::Add(c, static_cast<long double>(fp::Trunc(FXMin)));
+    // Only an |XMin| of 1 or more against a far smaller XMax gives more
+    // than kMaxTicks x ticks; they would lie closer than a pixel, and far
+    // enough out x + c no longer moves. That scale is left out.
+    if ((FXMax - x) / c <= kMaxTicks) {
+        do {
+            const long double h = fp::Div(fp::Mul(4, fp::Sub(FYMax, FYMin)), Width());
+            WorldToPixel(x, h, FPx, FPy);
+            canvas.MoveTo(FPx, Shift(FPy, -5));
+            WorldToPixel(x, -h, FPx, FPy);
+            canvas.LineTo(FPx, Shift(FPy, 5));
+            canvas.TextOut(Shift(FPx, -10), Shift(FPy, 5), Label(fp::Mul(x, 1e12L), 15, 0) + QStringLiteral(" pm"));
+            x = fp::Add(x, c);
+        } while (x < FXMax);
+    }
+
+    long double g = 0;
+    if (FYMax > 0) {
+        g = Step(FYMax);
+        for (long double y = g; y < FYMax; y = fp::Add(y, g)) {
+            WorldToPixel(fp::Div(fp::Mul(3, fp::Sub(FXMax, FXMin)), Width()), y, FPx, FPy);
+            canvas.MoveTo(Shift(FPx, 3), FPy);
+            WorldToPixel(fp::Div(fp::Mul(-3, fp::Sub(FXMax, FXMin)), Height()), y, FPx, FPy);
+            canvas.LineTo(FPx, FPy);
+            canvas.TextOut(10, Shift(FPy, -5), Label(y, 3, 2));
+        }
+    }
+
+    // Below zero the ticks keep the step g of the range above zero while
+    // that gives at most kMaxTicks of them. With g = 0 (YMax <= 0) they
+    // would never end, and against a YMin such as -1.3e14 they would number
+    // about 1e14; then they take the step of M = -YMin instead, 3 to 15 ticks.
+    if (FYMin < 0 && (g == 0 || -FYMin / g > kMaxTicks))
+        g = Step(-FYMin);
+    for (long double y = -g; y > FYMin; y = fp::Sub(y, g)) {
+        WorldToPixel(fp::Div(fp::Mul(3, fp::Sub(FXMax, FXMin)), Width()), y, FPx, FPy);
+        canvas.MoveTo(FPx, FPy);
+        WorldToPixel(fp::Div(fp::Mul(-3, fp::Sub(FXMax, FXMin)), Height()), y, FPx, FPy);
+        canvas.LineTo(FPx, FPy);
+        canvas.TextOut(5, Shift(FPy, -5), Label(y, 3, 2));
+    }
+}
+
+void TFunction::DrawMaximumMarkers(long double dx)
+{
+    vcl::TCanvas &canvas = Canvas();
+    canvas.Pen().Width = 1;
+    canvas.Pen().Style = vcl::psDot;
+    canvas.Pen().Color = vcl::clBlue;
+    canvas.Font().Color = vcl::clBlue;
+
+    const long double *v = FValues.data();
+    const std::int32_t last = FCount - 2;
+    for (std::int32_t i = NextMaximum(v, 2, last); i <= last; i = NextMaximum(v, i + 1, last)) {
+        const long double x = fp::Mul(static_cast<long double>(i), dx);
+        WorldToPixel(x, 0, FPx, FPy);
+        canvas.MoveTo(FPx, FPy);
+        WorldToPixel(x, v[i], FPx, FPy);
+        canvas.LineTo(FPx, FPy);
+        WorldToPixel(x, 0, FPx, FPy);
+        canvas.TextOut(Shift(FPx, -20), Height() - 35, Label(fp::Mul(x, 1e12L), 4, 1) + QStringLiteral(" pm"));
+    }
+
+    canvas.Pen().Width = 2;
+    canvas.Font().Color = vcl::clBlack;
+    canvas.Pen().Color = vcl::clBlack;
+    canvas.Pen().Style = vcl::psSolid;
+}

@@ -1,0 +1,408 @@
+// Pixel rules of the canvas on real bitmaps: which pixels a line, a
+// rectangle and a text box set, and that clipping never moves a pixel.
+#include <Graphics.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <climits>
+#include <set>
+
+using namespace vcl;
+
+namespace {
+
+const QRgb kBackground = qRgb(0, 200, 0);
+const QRgb kInk = qRgb(0, 0, 0);
+
+QImage Blank(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(kBackground);
+    return image;
+}
+
+using Pixels = std::set<std::pair<int, int>>;
+
+Pixels PixelsOf(const QImage &image, QRgb colour)
+{
+    Pixels result;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                result.insert({x, y});
+    return result;
+}
+
+Pixels FromPoints(const QList<QPoint> &points)
+{
+    Pixels result;
+    for (const QPoint &p : points)
+        result.insert({p.x(), p.y()});
+    return result;
+}
+
+struct Pen {
+    int width;
+    TPenStyle style;
+};
+
+void DrawLine(QImage &image, Pen pen, QPoint from, QPoint to)
+{
+    TCanvas canvas(image);
+    canvas.Pen().Width = pen.width;
+    canvas.Pen().Style = pen.style;
+    canvas.MoveTo(from.x(), from.y());
+    canvas.LineTo(to.x(), to.y());
+}
+
+QString Describe(const Pixels &p)
+{
+    QStringList parts;
+    for (auto [x, y] : p)
+        parts << QStringLiteral("(%1,%2)").arg(x).arg(y);
+    return parts.join(' ');
+}
+
+} // namespace
+
+class TestCanvas : public QObject {
+    Q_OBJECT
+private slots:
+    void linePixels_data();
+    void linePixels();
+    void polylineMovesCurrentPoint();
+    void clippedLineKeepsItsPixels_data();
+    void clippedLineKeepsItsPixels();
+    void hugeCoordinates_data();
+    void hugeCoordinates();
+    void rectangle_data();
+    void rectangle();
+    void textBox_data();
+    void textBox();
+    void textPixelSizeFromPoints_data();
+    void textPixelSizeFromPoints();
+    void underline();
+    void recorderAndOnChange();
+};
+
+void TestCanvas::linePixels_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QList<QPoint>>("pixels");
+    const int solid = int(psSolid), dot = int(psDot);
+
+    QTest::newRow("horizontal_endExcluded") << 1 << solid << QPoint(2, 3) << QPoint(6, 3)
+                                            << QList<QPoint>{{2, 3}, {3, 3}, {4, 3}, {5, 3}};
+    QTest::newRow("leftward_endExcluded") << 1 << solid << QPoint(6, 3) << QPoint(2, 3)
+                                          << QList<QPoint>{{6, 3}, {5, 3}, {4, 3}, {3, 3}};
+    QTest::newRow("upward_endExcluded") << 1 << solid << QPoint(4, 5) << QPoint(4, 1)
+                                        << QList<QPoint>{{4, 5}, {4, 4}, {4, 3}, {4, 2}};
+    QTest::newRow("diagonal") << 1 << solid << QPoint(1, 1) << QPoint(4, 4)
+                              << QList<QPoint>{{1, 1}, {2, 2}, {3, 3}};
+    // 1 down over 4 across: the tie halfway goes away from the start.
+    QTest::newRow("shallow_tieAwayFromStart") << 1 << solid << QPoint(0, 0) << QPoint(4, 1)
+                                              << QList<QPoint>{{0, 0}, {1, 0}, {2, 1}, {3, 1}};
+    QTest::newRow("shallowReversed_tieAwayFromStart") << 1 << solid << QPoint(4, 1) << QPoint(0, 0)
+                                                      << QList<QPoint>{{4, 1}, {3, 1}, {2, 0}, {1, 0}};
+    QTest::newRow("steep") << 1 << solid << QPoint(1, 0) << QPoint(2, 3)
+                           << QList<QPoint>{{1, 0}, {1, 1}, {2, 2}};
+    QTest::newRow("zeroLength_nothing") << 1 << solid << QPoint(3, 3) << QPoint(3, 3) << QList<QPoint>{};
+
+    // A 2-pixel pen stamps a 2x2 square right and down of each line pixel.
+    QTest::newRow("wide_singlePixel") << 2 << solid << QPoint(3, 3) << QPoint(4, 3)
+                                      << QList<QPoint>{{3, 3}, {4, 3}, {3, 4}, {4, 4}};
+    QTest::newRow("wide_horizontal") << 2 << solid << QPoint(2, 2) << QPoint(5, 2)
+                                     << QList<QPoint>{{2, 2}, {3, 2}, {4, 2}, {5, 2}, {2, 3}, {3, 3}, {4, 3}, {5, 3}};
+    QTest::newRow("wide_diagonal") << 2 << solid << QPoint(1, 1) << QPoint(3, 3)
+                                   << QList<QPoint>{{1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}, {3, 3}};
+
+    // Dotted: on, off, on ... from the start point.
+    QTest::newRow("dot_horizontal") << 1 << dot << QPoint(0, 0) << QPoint(9, 0)
+                                    << QList<QPoint>{{0, 0}, {2, 0}, {4, 0}, {6, 0}, {8, 0}};
+    QTest::newRow("dot_upward") << 1 << dot << QPoint(5, 9) << QPoint(5, 4)
+                                << QList<QPoint>{{5, 9}, {5, 7}, {5, 5}};
+    QTest::newRow("dot_diagonal") << 1 << dot << QPoint(0, 0) << QPoint(5, 5)
+                                  << QList<QPoint>{{0, 0}, {2, 2}, {4, 4}};
+    QTest::newRow("dot_widePenDrawsSolid") << 2 << dot << QPoint(2, 2) << QPoint(5, 2)
+                                           << QList<QPoint>{{2, 2}, {3, 2}, {4, 2}, {5, 2}, {2, 3}, {3, 3}, {4, 3}, {5, 3}};
+}
+
+void TestCanvas::linePixels()
+{
+    QFETCH(int, width);
+    QFETCH(int, style);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QList<QPoint>, pixels);
+    QImage image = Blank(12, 12);
+    DrawLine(image, {width, TPenStyle(style)}, from, to);
+    const Pixels drawn = PixelsOf(image, kInk);
+    QCOMPARE(Describe(drawn), Describe(FromPoints(pixels)));
+}
+
+void TestCanvas::polylineMovesCurrentPoint()
+{
+    QImage image = Blank(8, 8);
+    TCanvas canvas(image);
+    canvas.MoveTo(1, 1);
+    canvas.LineTo(4, 1);
+    QCOMPARE(canvas.PenPos(), QPoint(4, 1));
+    canvas.LineTo(4, 4); // draws the corner the first line left out
+    canvas.LineTo(1, 1);
+    const Pixels expected = FromPoints({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}, {4, 3}, {4, 4}, {3, 3}, {2, 2}});
+    QCOMPARE(Describe(PixelsOf(image, kInk)), Describe(expected));
+}
+
+// The same line on a bitmap large enough to hold it whole, cut to the small
+// bitmap's place, must give the small bitmap's pixels.
+void TestCanvas::clippedLineKeepsItsPixels_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    const int solid = int(psSolid), dot = int(psDot);
+    QTest::newRow("shallowAcross") << 1 << solid << QPoint(-290, -37) << QPoint(333, 61);
+    QTest::newRow("shallowAcrossBackwards") << 1 << solid << QPoint(333, 61) << QPoint(-290, -37);
+    QTest::newRow("steepAcross") << 1 << solid << QPoint(-7, -299) << QPoint(31, 297);
+    QTest::newRow("enteringFromLeftEndingInside") << 1 << solid << QPoint(-251, 3) << QPoint(17, 22);
+    QTest::newRow("startInsideLeavingBelow") << 1 << solid << QPoint(20, 10) << QPoint(-5, 280);
+    QTest::newRow("cornerGrazing") << 1 << solid << QPoint(-100, 29) << QPoint(-1, 31);
+    QTest::newRow("wideAcross") << 2 << solid << QPoint(-290, 101) << QPoint(300, -77);
+    QTest::newRow("wideJustOutsideLeftAndTop") << 2 << solid << QPoint(-1, -150) << QPoint(-1, 150);
+    QTest::newRow("dottedAcross") << 1 << dot << QPoint(-273, -41) << QPoint(297, 66);
+    QTest::newRow("dottedSteep") << 1 << dot << QPoint(3, -281) << QPoint(36, 290);
+    QTest::newRow("missesEntirely") << 2 << solid << QPoint(-200, -5) << QPoint(200, -150);
+}
+
+void TestCanvas::clippedLineKeepsItsPixels()
+{
+    QFETCH(int, width);
+    QFETCH(int, style);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    const QPoint shift(300, 300);
+    QImage small = Blank(40, 30);
+    QImage large = Blank(700, 700);
+    DrawLine(small, {width, TPenStyle(style)}, from, to);
+    DrawLine(large, {width, TPenStyle(style)}, from + shift, to + shift);
+    const QImage cut = large.copy(QRect(shift, small.size()));
+    QCOMPARE(Describe(PixelsOf(small, kInk)), Describe(PixelsOf(cut, kInk)));
+}
+
+// Lines over the whole 32-bit range end at once and set the pixels of the
+// same ideal line drawn short.
+void TestCanvas::hugeCoordinates_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QPoint>("shortFrom");
+    QTest::addColumn<QPoint>("shortTo");
+    const int solid = int(psSolid), dot = int(psDot);
+    // Slope exactly 1/2 through (0, 0); pixel i of the long line lies at
+    // x = -2^31 + i, so the parity of the dot pattern matches at x = 0.
+    const QPoint halfFrom(INT_MIN, -(1 << 30)), halfTo(INT_MAX - 1, (1 << 30) - 1);
+    QTest::newRow("halfSlope") << 1 << solid << halfFrom << halfTo << QPoint(0, 0) << QPoint(200, 100);
+    QTest::newRow("halfSlopeWide") << 2 << solid << halfFrom << halfTo << QPoint(-2, -1) << QPoint(200, 100);
+    QTest::newRow("halfSlopeDotted") << 1 << dot << halfFrom << halfTo << QPoint(0, 0) << QPoint(200, 100);
+    QTest::newRow("horizontal") << 2 << solid << QPoint(INT_MIN, 5) << QPoint(INT_MAX, 5) << QPoint(-1, 5)
+                                << QPoint(60, 5);
+    QTest::newRow("fullDiagonal") << 1 << solid << QPoint(INT_MIN, INT_MIN) << QPoint(INT_MAX, INT_MAX)
+                                  << QPoint(0, 0) << QPoint(60, 60);
+    // Slope exactly 4 through (0, 0).
+    QTest::newRow("steepThroughMiddle") << 1 << solid << QPoint(-(1 << 29), INT_MIN) << QPoint((1 << 29) - 1, INT_MAX - 3)
+                                        << QPoint(0, 0) << QPoint(25, 100);
+    QTest::newRow("farAwayMisses") << 2 << solid << QPoint(INT_MIN, INT_MIN) << QPoint(INT_MIN + 5, INT_MAX)
+                                   << QPoint(-10, -10) << QPoint(-10, -9);
+}
+
+void TestCanvas::hugeCoordinates()
+{
+    QFETCH(int, width);
+    QFETCH(int, style);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QPoint, shortFrom);
+    QFETCH(QPoint, shortTo);
+    QImage huge = Blank(50, 40);
+    QImage reference = Blank(50, 40);
+    QElapsedTimer timer;
+    timer.start();
+    DrawLine(huge, {width, TPenStyle(style)}, from, to);
+    QVERIFY2(timer.elapsed() < 100, "a clipped line iterates only over the bitmap");
+    DrawLine(reference, {width, TPenStyle(style)}, shortFrom, shortTo);
+    QCOMPARE(Describe(PixelsOf(huge, kInk)), Describe(PixelsOf(reference, kInk)));
+}
+
+void TestCanvas::rectangle_data()
+{
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<QRect>("corners"); // x1, y1 as left/top, x2, y2 as right/bottom (exclusive)
+    QTest::addColumn<QRect>("area");    // pixels covered
+    QTest::newRow("thinFrame") << 1 << QRect(QPoint(2, 1), QPoint(8, 6)) << QRect(2, 1, 6, 5);
+    QTest::newRow("wideFrame") << 2 << QRect(QPoint(2, 1), QPoint(9, 8)) << QRect(2, 1, 7, 7);
+    QTest::newRow("wideFrameTooSmallForFill") << 2 << QRect(QPoint(3, 3), QPoint(7, 6)) << QRect(3, 3, 4, 3);
+    QTest::newRow("reversedCorners") << 1 << QRect(QPoint(8, 6), QPoint(2, 1)) << QRect(2, 1, 6, 5);
+    QTest::newRow("overhangingBitmap") << 2 << QRect(QPoint(-3, -2), QPoint(5, 20)) << QRect(-3, -2, 8, 22);
+}
+
+// Fill [x1, x2) x [y1, y2) with the brush, frame within pen width inside.
+void TestCanvas::rectangle()
+{
+    QFETCH(int, penWidth);
+    QFETCH(QRect, corners);
+    QFETCH(QRect, area);
+    QImage image = Blank(12, 10);
+    TCanvas canvas(image);
+    canvas.Pen().Width = penWidth;
+    canvas.Brush().Color = clRed;
+    canvas.Rectangle(corners.left(), corners.top(), corners.right(), corners.bottom());
+    const QRect inner = area.adjusted(penWidth, penWidth, -penWidth, -penWidth);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb expected = kBackground;
+            if (area.contains(x, y))
+                expected = inner.contains(x, y) ? qRgb(255, 0, 0) : kInk;
+            QVERIFY2(image.pixel(x, y) == expected, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+    }
+}
+
+void TestCanvas::textBox_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("size");
+    QTest::newRow("inside") << QPoint(7, 4) << QStringLiteral("Hg 52,92 pm") << 12;
+    QTest::newRow("largerFont") << QPoint(3, 9) << QStringLiteral("H:  -13,6057 eV") << 16;
+    QTest::newRow("overhangingTopLeft") << QPoint(-9, -6) << QStringLiteral("-0,008") << 12;
+}
+
+// An opaque box in the brush colour with its top-left corner at the point,
+// only font colour inside it (no antialiasing), nothing outside it.
+void TestCanvas::textBox()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QString, text);
+    QFETCH(int, size);
+    QImage image = Blank(200, 60);
+    TCanvas canvas(image);
+    canvas.Font().Size = size;
+    canvas.Font().Color = clBlue;
+    canvas.TextOut(at.x(), at.y(), text);
+    const QSize extent = canvas.TextExtent(text);
+    QCOMPARE(canvas.PenPos(), QPoint(at.x() + extent.width(), at.y()));
+    const QRect box(at, extent);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (!box.contains(x, y)) {
+                QVERIFY2(p == kBackground, qPrintable(QStringLiteral("outside %1,%2").arg(x).arg(y)));
+                continue;
+            }
+            QVERIFY2(p == qRgb(255, 255, 255) || p == qRgb(0, 0, 255),
+                     qPrintable(QStringLiteral("mixed colour at %1,%2").arg(x).arg(y)));
+            ink += p == qRgb(0, 0, 255);
+        }
+    }
+    QVERIFY(ink > 20);
+    // The box's first row and column hold no glyph: the ink starts inside.
+    if (box.left() >= 0)
+        QCOMPARE(image.pixel(box.left(), std::max(box.top(), 0)), qRgb(255, 255, 255));
+}
+
+// 96 dpi: 12 pt is 16 pixels, 16 pt is 21. Seen as the height of the ink of
+// "H", about 0.73 of the pixel size in a plain sans-serif face.
+void TestCanvas::textPixelSizeFromPoints_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("capHeight");
+    QTest::newRow("12pt") << 12 << 12;
+    QTest::newRow("16pt") << 16 << 15;
+}
+
+void TestCanvas::textPixelSizeFromPoints()
+{
+    QFETCH(int, points);
+    QFETCH(int, capHeight);
+    QImage image = Blank(60, 60);
+    TCanvas canvas(image);
+    canvas.Font().Size = points;
+    canvas.TextOut(2, 2, QStringLiteral("H"));
+    int top = INT_MAX, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == kInk) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QVERIFY(bottom >= top);
+    QVERIFY2(std::abs(bottom - top + 1 - capHeight) <= 1, qPrintable(QString::number(bottom - top + 1)));
+}
+
+// Underline: one ink row that runs across nearly the whole box.
+void TestCanvas::underline()
+{
+    const auto longestInkRun = [](bool underlined) {
+        QImage image = Blank(200, 40);
+        TCanvas canvas(image);
+        canvas.Font().Size = 16;
+        canvas.Font().Style = underlined ? Styles(fsUnderline) : 0;
+        canvas.TextOut(0, 0, QStringLiteral("H:  -13,6057 eV"));
+        int best = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                run = image.pixel(x, y) == kInk ? run + 1 : 0;
+                best = std::max(best, run);
+            }
+        }
+        return std::pair(best, canvas.TextExtent(QStringLiteral("H:  -13,6057 eV")).width());
+    };
+    const auto [plain, width] = longestInkRun(false);
+    const auto [underlined, sameWidth] = longestInkRun(true);
+    QCOMPARE(sameWidth, width);
+    QVERIFY2(plain < width / 4, qPrintable(QString::number(plain)));
+    QVERIFY2(underlined >= width * 9 / 10, qPrintable(QString::number(underlined)));
+}
+
+void TestCanvas::recorderAndOnChange()
+{
+    QImage image = Blank(20, 20);
+    TCanvas canvas(image);
+    std::vector<TCanvasCall> calls;
+    int changes = 0;
+    canvas.SetRecorder(&calls);
+    canvas.SetOnChange([&] { ++changes; });
+    canvas.Pen().Color = clRed;
+    canvas.Rectangle(0, 0, 20, 20);
+    canvas.MoveTo(1, 2);
+    QCOMPARE(changes, 1);
+    canvas.Pen().Width = 2;
+    canvas.LineTo(5, 6);
+    canvas.Font().Style = Styles(fsUnderline);
+    canvas.TextOut(3, 4, QStringLiteral("x"));
+    QCOMPARE(changes, 3);
+    canvas.SetRecorder(nullptr);
+    canvas.LineTo(0, 0);
+    QCOMPARE(calls.size(), std::size_t(4));
+    QCOMPARE(int(calls[0].kind), int(TCanvasCall::Kind::Rectangle));
+    QCOMPARE(calls[0].pen.Color, clRed);
+    QCOMPARE(int(calls[1].kind), int(TCanvasCall::Kind::MoveTo));
+    QCOMPARE(int(calls[2].kind), int(TCanvasCall::Kind::LineTo));
+    QCOMPARE(QRect(QPoint(calls[2].x1, calls[2].y1), QPoint(calls[2].x2, calls[2].y2)), QRect(QPoint(1, 2), QPoint(5, 6)));
+    QCOMPARE(calls[2].pen.Width, 2);
+    QCOMPARE(int(calls[3].kind), int(TCanvasCall::Kind::TextOut));
+    QCOMPARE(calls[3].text, QStringLiteral("x"));
+    QCOMPARE(calls[3].font.Style, Styles(fsUnderline));
+}
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"
