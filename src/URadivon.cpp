@@ -1,5 +1,6 @@
 #include "URadivon.h"
 #include "UFunction.h"
+#include "UMyPopupmenu.h"
 #include "UMySpinEdit.h"
 
 #include <Constants.h>
@@ -61,7 +62,7 @@ TForm1::TForm1(QWidget *parent) : vcl::TForm(parent)
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { delete PlotMenu; }
 
 static void InitResources() { Q_INIT_RESOURCE(resources); }
 
@@ -220,7 +221,7 @@ void TForm1::FormCreate(QObject *)
         previous = w;
     }
 
-    // PlotMenu is created with the picture export.
+    PlotMenu = new TMyPopupmenu();
 }
 
 QString TForm1::PlotTitle() const
@@ -382,4 +383,12 @@ void TForm1::ComboBox1Select(QObject *)
     Z = index + 1;
 }
 
-void TForm1::ImageMouseDown(QObject *, vcl::TMouseButton, vcl::TShiftState, int, int) {}
+// The button is not looked at: any press while the right one is held opens
+// the menu, at the pressed point.
+void TForm1::ImageMouseDown(QObject *sender, vcl::TMouseButton, vcl::TShiftState shift, int x, int y)
+{
+    if (shift & vcl::ssRight) {
+        const QPoint p = MenuPointFor(qobject_cast<QWidget *>(sender), x, y);
+        PlotMenu->PopupFor(p.x(), p.y(), sender);
+    }
+}

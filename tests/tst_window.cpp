@@ -1,6 +1,11 @@
 #include "WindowFixture.h"
 
+#include <ExtDlgs.h>
+#include <UMyPopupmenu.h>
+
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -21,6 +26,8 @@ private slots:
     void confirmationBox();
     void errorBoxText_data();
     void errorBoxText();
+    void pictureMenuAtThePointer_data();
+    void pictureMenuAtThePointer();
 
 private:
     WindowFixture fx;
@@ -238,6 +245,59 @@ void TestWindow::errorBoxText()
     QCOMPARE(fx.Errors(), QStringList{shown});
     QCOMPARE(fx.boxes[0].caption, QString("tst_window"));
     QVERIFY(!vcl::TApplication::InHandler());
+}
+
+void TestWindow::pictureMenuAtThePointer_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("buttons"); // held during the press
+    QTest::addColumn<int>("button");  // the one pressed
+    QTest::addColumn<bool>("opens");
+    for (const char *p : {"TextImage", "Psi", "Wahrscheinlichkeit"}) {
+        QTest::addRow("%s_right", p) << p << int(Qt::RightButton) << int(Qt::RightButton) << true;
+        QTest::addRow("%s_leftWhileRightHeld", p) << p << int(Qt::LeftButton | Qt::RightButton) << int(Qt::LeftButton) << true;
+        QTest::addRow("%s_leftAlone", p) << p << int(Qt::LeftButton) << int(Qt::LeftButton) << false;
+    }
+}
+
+// The menu opens where the pointer is and saves under the picture's name.
+void TestWindow::pictureMenuAtThePointer()
+{
+    QFETCH(QString, picture);
+    QFETCH(int, buttons);
+    QFETCH(int, button);
+    QFETCH(bool, opens);
+    TForm1 &f = *fx.form;
+    vcl::TImage *image = f.TextImage;
+    if (picture != "TextImage") {
+        f.PageControl1->SetActivePage(f.TabSheet2);
+        if (picture == "Wahrscheinlichkeit")
+            f.Psi()->Hide();
+        image = picture == "Psi" ? static_cast<vcl::TImage *>(f.Psi()) : f.Probability();
+    }
+    QApplication::processEvents();
+    const QPoint at(200, 100);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(image->mapToGlobal(at)),
+                      static_cast<Qt::MouseButton>(button), Qt::MouseButtons(buttons), Qt::NoModifier);
+    QApplication::sendEvent(image, &press);
+    TMyPopupmenu *menu = f.Menu();
+    QCOMPARE(menu->isVisible(), opens);
+    if (!opens)
+        return;
+    QCOMPARE(menu->pos(), image->mapToGlobal(at));
+    menu->hide();
+
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path());
+    QString offered;
+    vcl::SetSaveDialogResponder([&](const vcl::TSaveDialogRequest &r) -> std::optional<QString> {
+        offered = r.fileName;
+        return std::nullopt;
+    });
+    menu->Items()[0]->Click();
+    vcl::SetSaveDialogResponder(nullptr);
+    SetProgramFolder(QString());
+    QCOMPARE(offered, picture);
 }
 
 QTEST_MAIN(TestWindow)

@@ -93,6 +93,21 @@ bool TSavePictureDialog::ExecuteDialog()
         dialog.selectNameFilter(filters.value(FFilterIndex - 1, filters.first()));
     }
     dialog.setDefaultSuffix(FDefaultExt);
+    // A name typed without extension takes the chosen type's, as users
+    // expect of a save dialog; the default stands for types without one.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters, this](const QString &chosen) {
+        QString ext;
+        for (const QString &f : filters)
+            if (f == chosen || f.startsWith(chosen + QStringLiteral(" ("))) {
+                const qsizetype star = f.indexOf(QStringLiteral("*."));
+                const qsizetype end = f.indexOf(QLatin1Char(')'), star);
+                if (star >= 0 && end > star)
+                    ext = f.mid(star + 2, end - star - 2);
+            }
+        dialog.setDefaultSuffix(ext.isEmpty() || ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char(' '))
+                                    ? FDefaultExt
+                                    : ext);
+    });
     // A missing folder leaves the dialog in the current one.
     if (!FInitialDir.isEmpty() && QDir(FInitialDir).exists())
         dialog.setDirectory(FInitialDir);
