@@ -36,6 +36,7 @@ void TFunction::WorldToPixel(long double x, long double y, std::int32_t &px, std
 // Drawing: Draw, DrawDecorations, DrawAxes, DrawScales, DrawMaximumMarkers.
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -85,18 +86,34 @@ long double Step(long double m)
     return s;
 }
 
+// An order key of the extended format: key(a) >= key(b) whenever a > b.
+// Sign, exponent and the top 48 significand bits of x87's 80 bits, negatives
+// mirrored. A pseudo-denormal (exponent 0, integer bit set) counts with
+// exponent 1, as the FPU reads it. NaN needs no care: it compares false.
+static_assert(sizeof(long double) == 16 && __LDBL_MANT_DIG__ == 64, "x87 extended reals");
+std::uint64_t OrderKey(const long double *p)
+{
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, p, 8);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char *>(p) + 8, 2);
+    signExponent |= static_cast<std::uint16_t>((signExponent & 0x7FFF) == 0 && (significand >> 63) != 0);
+    const std::uint64_t u = (std::uint64_t{signExponent} << 48) | (significand >> 16);
+    return (signExponent & 0x8000) != 0 ? ~u : u | (std::uint64_t{1} << 63);
+}
+
 // The first index from i up to last whose sample lies strictly above both
-// neighbours, or last + 1. No calls inside, so the samples stay in registers
-// and each is loaded once. NaN compares false either way, so it is never a
-// maximum and never lies below one.
+// neighbours, or last + 1. Loading an extended real into the FPU is what
+// this pass costs, so integer keys of the samples sort out the candidates
+// first; the rule itself decides on each candidate.
 std::int32_t NextMaximum(const long double *v, std::int32_t i, std::int32_t last)
 {
     if (i > last)
         return i;
-    long double left = v[i - 1], here = v[i];
+    std::uint64_t left = OrderKey(v + i - 1), here = OrderKey(v + i);
     for (; i <= last; ++i) {
-        const long double right = v[i + 1];
-        if (here > left && here > right)
+        const std::uint64_t right = OrderKey(v + i + 1);
+        if (here >= left && here >= right && v[i] > v[i - 1] && v[i] > v[i + 1])
             return i;
         left = here;
         here = right;
@@ -200,12 +217,14 @@ void TFunction::DrawScales()
     long double g = 0;
     if (FYMax > 0) {
         g = Step(FYMax);
-        for (long double y = g; y < FYMax; y = fp::Add(y, g)) {
+        long double y = g;
+        while (y < FYMax) {
             WorldToPixel(fp::Div(fp::Mul(3, fp::Sub(FXMax, FXMin)), Width()), y, FPx, FPy);
             canvas.MoveTo(Shift(FPx, 3), FPy);
             WorldToPixel(fp::Div(fp::Mul(-3, fp::Sub(FXMax, FXMin)), Height()), y, FPx, FPy);
             canvas.LineTo(FPx, FPy);
             canvas.TextOut(10, Shift(FPy, -5), Label(y, 3, 2));
+            y = fp::Add(y, g);
         }
     }
 
@@ -215,12 +234,14 @@ void TFunction::DrawScales()
     // about 1e14; then they take the step of M = -YMin instead, 3 to 15 ticks.
     if (FYMin < 0 && (g == 0 || -FYMin / g > kMaxTicks))
         g = Step(-FYMin);
-    for (long double y = -g; y > FYMin; y = fp::Sub(y, g)) {
+    long double y = -g;
+    while (y > FYMin) {
         WorldToPixel(fp::Div(fp::Mul(3, fp::Sub(FXMax, FXMin)), Width()), y, FPx, FPy);
         canvas.MoveTo(FPx, FPy);
         WorldToPixel(fp::Div(fp::Mul(-3, fp::Sub(FXMax, FXMin)), Height()), y, FPx, FPy);
         canvas.LineTo(FPx, FPy);
         canvas.TextOut(5, Shift(FPy, -5), Label(y, 3, 2));
+        y = fp::Sub(y, g);
     }
 }
 

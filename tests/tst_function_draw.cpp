@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -101,6 +102,8 @@ private slots:
     void tickBounds();
     void markers_data();
     void markers();
+    void markersOnAwkwardEncodings_data();
+    void markersOnAwkwardEncodings();
     void markerLabels_data();
     void markerLabels();
     void markerGeometry();
@@ -455,6 +458,74 @@ void TestFunctionDraw::markers()
     SetWindow(*f, {0, count * 1e-12L, -4, 4});
     const Drawing d = DrawAndSplit(*f);
     QCOMPARE(d.markerLabels, labels);
+}
+
+// Samples given bit by bit as x87 extended reals (significand, sign and
+// exponent): the markers must be exactly those of the plain comparisons,
+// whatever shortcut the search takes.
+namespace {
+struct Raw {
+    quint64 significand;
+    quint16 signExponent;
+};
+QByteArray Encode(std::initializer_list<Raw> samples)
+{
+    QByteArray bytes(qsizetype(samples.size()) * 16, '\0');
+    char *p = bytes.data();
+    for (const Raw &r : samples) {
+        std::memcpy(p, &r.significand, 8);
+        std::memcpy(p + 8, &r.signExponent, 2);
+        p += 16;
+    }
+    return bytes;
+}
+constexpr quint64 kOne = 0x8000000000000000ull;
+constexpr Raw kZero{0, 0}, kMinusZero{0, 0x8000}, kOneR{kOne, 0x3FFF}, kMinusOne{kOne, 0xBFFF},
+    kMinusThree{0xC000000000000000ull, 0xC000};
+} // namespace
+
+void TestFunctionDraw::markersOnAwkwardEncodings_data()
+{
+    QTest::addColumn<QByteArray>("samples");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("peakInLowestSignificandBit")
+        << Encode({kOneR, kOneR, {kOne + 1, 0x3FFF}, kOneR, kOneR}) << QStringList{"2 pm"};
+    QTest::newRow("minusZeroAboveNegatives") << Encode({kMinusThree, kMinusThree, kMinusZero, kMinusThree, kMinusThree})
+                                             << QStringList{"2 pm"};
+    QTest::newRow("zerosOfBothSignsAreEqual")
+        << Encode({kMinusOne, kMinusOne, kZero, kMinusZero, kMinusOne, kMinusZero, kZero, kMinusOne, kMinusOne})
+        << QStringList{};
+    QTest::newRow("denormalPeak") << Encode({kZero, kZero, {1, 0}, kZero, kZero}) << QStringList{"2 pm"};
+    // Exponent 0 with the integer bit set: the FPU reads it with exponent 1.
+    QTest::newRow("pseudoDenormalOverSmallestNormal")
+        << Encode({kZero, kZero, {0xC000000000000000ull, 0}, {kOne, 1}, kZero, kZero}) << QStringList{"2 pm"};
+    QTest::newRow("nanAndUnnormal") << Encode({kZero, kOneR, {0xC000000000000000ull, 0x7FFF}, kOneR, kZero, kOneR,
+                                              {0x4000000000000000ull, 0x3FFF}, kOneR, kZero, kOneR, kZero})
+                                    << QStringList{};
+}
+
+void TestFunctionDraw::markersOnAwkwardEncodings()
+{
+    QFETCH(QByteArray, samples);
+    QFETCH(QStringList, labels);
+    auto f = Plot(500, 300);
+    const int count = int(samples.size() / 16) - 1;
+    f->SetCount(count);
+    std::memcpy(f->Data(), samples.constData(), std::size_t(samples.size()));
+    QStringList plain;
+    const long double *v = f->Data();
+    for (int i = 2; i <= count - 2; ++i)
+        if (v[i] > v[i - 1] && v[i] > v[i + 1])
+            plain << QStringLiteral("%1 pm").arg(i);
+    QCOMPARE(plain, labels);
+    SetWindow(*f, {0, count * 1e-12L, -4, 4});
+    calls.clear();
+    try {
+        f->Draw(QStringLiteral("T"));
+    } catch (const rtl::EInvalidOp &) {
+        // the curve cannot map a NaN or an infinity; the markers came first
+    }
+    QCOMPARE(Split(calls).markerLabels, labels);
 }
 
 void TestFunctionDraw::markerLabels_data()
