@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 class TestFunctionModel : public QObject {
     Q_OBJECT
 private slots:
@@ -22,7 +24,7 @@ private:
 
 void TestFunctionModel::fresh()
 {
-    auto *f = new TFunction(parent, 10, 20, 300, 400);
+    const auto f = std::make_unique<TFunction>(parent, 10, 20, 300, 400);
     QCOMPARE(f->Count(), 100000);
     for (int i = 0; i <= 100000; ++i)
         QCOMPARE(f->Values(i), 0.0L);

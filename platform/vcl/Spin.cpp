@@ -6,7 +6,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QToolButton>
 
 namespace vcl {
@@ -61,7 +60,7 @@ void TSpinEdit::SetValue(std::int32_t value) { SetText(QString::number(CheckValu
 
 void TSpinEdit::Step(int direction)
 {
-    SetValue(CheckValue(static_cast<std::int64_t>(Value()) + direction * FIncrement));
+    SetValue(CheckValue(static_cast<std::int64_t>(Value()) + static_cast<std::int64_t>(direction) * FIncrement));
 }
 
 void TSpinEdit::SetFocus()
@@ -69,7 +68,7 @@ void TSpinEdit::SetFocus()
     FEdit->setFocus(Qt::OtherFocusReason);
     // The control that was about to take the focus gets it after this
     // returns; take it back then.
-    QTimer::singleShot(0, FEdit, [edit = FEdit] { edit->setFocus(Qt::OtherFocusReason); });
+    QMetaObject::invokeMethod(FEdit, "setFocus", Qt::QueuedConnection);
 }
 
 void TSpinEdit::Exit()
