@@ -154,6 +154,8 @@ TRadioGroup::TRadioGroup(const QStringList &items, int columns, QWidget *parent)
     Arrange();
 }
 
+// A choice made by the program runs OnClick too, called from here so that
+// a nested handler's error never unwinds through Qt.
 void TRadioGroup::SetItemIndex(int index)
 {
     if (index == FIndex)
@@ -162,7 +164,13 @@ void TRadioGroup::SetItemIndex(int index)
         FIndex = -1;
         return;
     }
-    FGroup->button(index)->setChecked(true);
+    {
+        QSignalBlocker block(FGroup);
+        FGroup->button(index)->setChecked(true);
+    }
+    FIndex = index;
+    if (OnClick)
+        TApplication::Dispatch([this] { OnClick(this); });
 }
 
 QWidget *TRadioGroup::Button(int index) const { return FGroup->button(index); }

@@ -24,10 +24,9 @@ TSpinEdit::TSpinEdit(QWidget *parent)
     FEdit->installEventFilter(this);
     connect(FUp, &QToolButton::clicked, this, [this] { TApplication::Dispatch([this] { Step(+1); }); });
     connect(FDown, &QToolButton::clicked, this, [this] { TApplication::Dispatch([this] { Step(-1); }); });
-    connect(FEdit, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            TApplication::Dispatch([this] { OnChange(this); });
-    });
+    // Typing reaches OnChange here; the program's own writes call it from
+    // SetText, so that a nested handler's error never unwinds through Qt.
+    connect(FEdit, &QLineEdit::textEdited, this, [this] { Change(); });
     resize(121, 28);
 }
 
@@ -35,8 +34,16 @@ QString TSpinEdit::Text() const { return FEdit->text(); }
 
 void TSpinEdit::SetText(const QString &text)
 {
-    if (text != FEdit->text())
-        FEdit->setText(text);
+    if (text == FEdit->text())
+        return;
+    FEdit->setText(text);
+    Change();
+}
+
+void TSpinEdit::Change()
+{
+    if (OnChange)
+        TApplication::Dispatch([this] { OnChange(this); });
 }
 
 std::int32_t TSpinEdit::Value() const

@@ -53,6 +53,7 @@ protected:
 
 private:
     std::int32_t CheckValue(std::int64_t value) const;
+    void Change();
     void Step(int direction);
     void Exit();
 
