@@ -65,10 +65,12 @@ inline long double Log10(long double a)
     return std::log10(a);
 }
 
-// Nearest integer, ties to even (the default rounding mode).
+// Nearest integer, ties to even (the default rounding mode). rint rather
+// than nearbyint: it compiles to one frndint, and the inexact flag it may
+// raise is never looked at.
 inline std::int64_t Round(long double v)
 {
-    const long double r = std::nearbyint(v);
+    const long double r = std::rint(v);
     if (!(r >= -0x1p63L && r < 0x1p63L))
         RaiseInvalidOp();
     return static_cast<std::int64_t>(r);
