@@ -1,6 +1,7 @@
 // The two commands through the real window, offscreen, each with both
 // drawings, beside the bare integrator loop at the same step count.
-#include <Constants.h>
+#include "BareLoop.h"
+
 #include <URadivon.h>
 #include <UFunction.h>
 #include <UMySpinEdit.h>
@@ -33,34 +34,6 @@ TForm1 &Form()
     return *gForm;
 }
 
-long double BareLoop(int n)
-{
-    const long double eJ = -13.6057L * solver::kElementaryCharge;
-    const long double dr = 3.9e-10L / n;
-    long double r = 0, psi = 0.564190L, dpsi = -1.06616e10L, s = 0, lo = psi, hi = psi;
-    for (int i = 1; i <= n; ++i) {
-        r = r + dr;
-        long double t = 1 * -solver::kCoulomb;
-        t = t / r;
-        t = t - eJ;
-        t = t * solver::kRadialFactor;
-        t = t * psi;
-        long double u = 2 / r;
-        u = u * dpsi;
-        const long double dd = t - u;
-        dpsi = dd * dr + dpsi;
-        psi = dpsi * dr + psi;
-        if (psi < lo)
-            lo = psi;
-        else if (psi > hi)
-            hi = psi;
-        long double w = psi * r;
-        w = w * w;
-        s = s + w;
-    }
-    return s + lo + hi;
-}
-
 void BM_Automatisch(benchmark::State &state)
 {
     TForm1 &f = Form();
@@ -79,7 +52,8 @@ void BM_Manuell(benchmark::State &state)
 void BM_BareLoop(benchmark::State &state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(BareLoop(static_cast<int>(state.range(0))));
+        benchmark::DoNotOptimize(
+            BareLoop({-13.6057L, 3.9e-10L, 1, static_cast<int>(state.range(0)), 0.564190L, -1.06616e10L}));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The integrator against a bare loop of the same recurrence: same long double
 // operations, no sample writes, no fault test. Memory: the run allocates
 // nothing but what the caller passes.
-#include <Constants.h>
+#include "BareLoop.h"
+
 #include <Integrator.h>
 
 #include <benchmark/benchmark.h>
@@ -45,36 +46,8 @@ void BM_Integrate(benchmark::State &state)
 void BM_BareLoop(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
-    const solver::RunInput in = Ground(n);
-    for (auto _ : state) {
-        const long double eJ = in.energyEv * solver::kElementaryCharge;
-        const long double dr = in.xmax / n;
-        const long double z = in.z;
-        long double r = 0, psi = in.psi0, dpsi = in.dpsi0, s = 0, lo = psi, hi = psi;
-        for (int i = 1; i <= n; ++i) {
-            r = r + dr;
-            long double t = z * -solver::kCoulomb;
-            t = t / r;
-            t = t - eJ;
-            t = t * solver::kRadialFactor;
-            t = t * psi;
-            long double u = 2 / r;
-            u = u * dpsi;
-            const long double dd = t - u;
-            dpsi = dd * dr + dpsi;
-            psi = dpsi * dr + psi;
-            if (psi < lo)
-                lo = psi;
-            else if (psi > hi)
-                hi = psi;
-            long double w = psi * r;
-            w = w * w;
-            s = s + w;
-        }
-        benchmark::DoNotOptimize(s);
-        benchmark::DoNotOptimize(lo);
-        benchmark::DoNotOptimize(hi);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BareLoop(Ground(n)));
 }
 
 } // namespace

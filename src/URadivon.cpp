@@ -295,15 +295,7 @@ void TForm1::Button1Click(QObject *)
     const solver::StartValues start = solver::EstimateStartValues(Z, range.b);
     LabeledEdit2->SetText(QString::fromStdString(rtl::FloatToStrExponent(start.psi0, 6, 2)));
     LabeledEdit3->SetText(QString::fromStdString(rtl::FloatToStrExponent(start.dpsi0, 6, 2)));
-    if (RadioGroup1->ItemIndex() == 0) {
-        WmaxEdit->SetValue(11);
-        PsiPlot->Hide();
-        ProbabilityPlot->Show();
-    } else {
-        WmaxEdit->SetValue(100);
-        PsiPlot->Show();
-        ProbabilityPlot->Hide();
-    }
+    ApplyDisplayMode();
     Solve(energy, range.xmax);
     ProbabilityPlot->Draw(PlotTitle());
     PsiPlot->Draw(PlotTitle());
@@ -334,35 +326,34 @@ void TForm1::Button3Click(QObject *)
     PsiPlot->Draw(PlotTitle());
 }
 
-void TForm1::WmaxEditChange(QObject *)
+// The change handlers' common part: an integer text, capped at the maximum
+// (the cap writes the text and so runs the handler again, nested).
+static void CheckChangedValue(TMySpinEdit *edit)
 {
     std::int32_t v = 0;
-    if (!rtl::TryStrToInt(WmaxEdit->Text().toStdString(), v)) {
-        WmaxEdit->SetFocus();
+    if (!rtl::TryStrToInt(edit->Text().toStdString(), v)) {
+        edit->SetFocus();
         vcl::MessageBeep();
         throw rtl::Exception(kImpossible);
     }
-    if (WmaxEdit->Value() > WmaxEdit->MaxValue())
-        WmaxEdit->SetValue(WmaxEdit->MaxValue());
+    if (edit->Value() > edit->MaxValue())
+        edit->SetValue(edit->MaxValue());
+}
+
+void TForm1::WmaxEditChange(QObject *)
+{
+    CheckChangedValue(WmaxEdit);
     ProbabilityPlot->SetYMax(static_cast<long double>(WmaxEdit->Value()) / 100);
     PsiPlot->SetYMax(static_cast<long double>(WmaxEdit->Value()) / 100);
     ProbabilityPlot->Draw(PlotTitle());
     PsiPlot->Draw(PlotTitle());
 }
 
-void TForm1::StepsEditChange(QObject *)
-{
-    std::int32_t v = 0;
-    if (!rtl::TryStrToInt(StepsEdit->Text().toStdString(), v)) {
-        StepsEdit->SetFocus();
-        vcl::MessageBeep();
-        throw rtl::Exception(kImpossible);
-    }
-    if (StepsEdit->Value() > StepsEdit->MaxValue())
-        StepsEdit->SetValue(StepsEdit->MaxValue());
-}
+void TForm1::StepsEditChange(QObject *) { CheckChangedValue(StepsEdit); }
 
-void TForm1::RadioGroup1Click(QObject *)
+void TForm1::RadioGroup1Click(QObject *) { ApplyDisplayMode(); }
+
+void TForm1::ApplyDisplayMode()
 {
     if (RadioGroup1->ItemIndex() == 0) {
         WmaxEdit->SetValue(11);

@@ -71,6 +71,8 @@ public:
 
 private:
     void CreateComponents();
+    // Wmax and the visible plot for the selected display mode.
+    void ApplyDisplayMode();
     QString PlotTitle() const;
 
     TFunction *ProbabilityPlot = nullptr;
