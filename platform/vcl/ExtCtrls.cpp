@@ -64,6 +64,9 @@ void TImage::paintEvent(QPaintEvent *)
     if (FBitmap.isNull())
         return;
     QPainter p(this);
+    // On a scaled screen each bitmap pixel becomes a block of device
+    // pixels: crisp, never blurred.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(0, 0, FBitmap);
 }
 
