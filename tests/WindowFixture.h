@@ -20,9 +20,9 @@ struct WindowFixture {
     vcl::TModalResult answer = vcl::mrYes;
     std::vector<vcl::TCanvasCall> probabilityCalls, psiCalls;
 
-    void SetUp(bool show = true)
+    void SetUp(bool show = true, char separator = ',')
     {
-        rtl::SetDecimalSeparator(',');
+        rtl::SetDecimalSeparator(separator);
         boxes.clear();
         probabilityCalls.clear();
         psiCalls.clear();

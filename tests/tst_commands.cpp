@@ -9,6 +9,7 @@ private slots:
     void init() { fx.SetUp(); }
     void cleanup() { fx.TearDown(); }
     void firstAutomatic();
+    void pointLocaleReadsItsOwnTexts();
     void automaticPerElement_data();
     void automaticPerElement();
     void energyEntry_data();
@@ -56,6 +57,24 @@ void TestCommands::firstAutomatic()
         if (c.kind == vcl::TCanvasCall::Kind::TextOut && c.font.Color == vcl::clBlue)
             labels << c.text;
     QCOMPARE(labels, QStringList{"52,92 pm"});
+}
+
+// Under a point locale the program writes "-13.6057" and "5.64190E-01" and
+// must read them back; typed commas still work.
+void TestCommands::pointLocaleReadsItsOwnTexts()
+{
+    fx.TearDown();
+    fx.SetUp(false, '.');
+    TForm1 &f = *fx.form;
+    QCOMPARE(f.LabeledEdit4->Text(), QString("-13.6057"));
+    Automatic();
+    QCOMPARE(f.LabeledEdit2->Text(), QString("5.64190E-01"));
+    QCOMPARE(f.Probability()->Title(), QString("H:  -13.6057 eV"));
+    f.LabeledEdit1->SetText("250,5");
+    Manual();
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QCOMPARE(f.LabeledEdit1->Text(), QString("250.5"));
+    QVERIFY(f.Panel1->Visible());
 }
 
 void TestCommands::automaticPerElement_data()
