@@ -1,5 +1,6 @@
 // Pixel rules of the canvas on real bitmaps: which pixels a line, a
 // rectangle and a text box set, and that clipping never moves a pixel.
+#include <ExtCtrls.h>
 #include <Graphics.h>
 
 #include <QElapsedTimer>
@@ -84,6 +85,7 @@ private slots:
     void textPixelSizeFromPoints();
     void underline();
     void recorderAndOnChange();
+    void finerDisplayMirrorsThePicture();
 };
 
 void TestCanvas::linePixels_data()
@@ -402,6 +404,49 @@ void TestCanvas::recorderAndOnChange()
     QCOMPARE(int(calls[3].kind), int(TCanvasCall::Kind::TextOut));
     QCOMPARE(calls[3].text, QStringLiteral("x"));
     QCOMPARE(calls[3].font.Style, Styles(fsUnderline));
+}
+
+// On a screen scaled by 2 the display holds each picture pixel as a 2 x 2
+// block, except for text, which is set at the finer resolution; the
+// picture itself is drawn exactly as at scale 1.
+void TestCanvas::finerDisplayMirrorsThePicture()
+{
+    TImage plain, fine;
+    for (TImage *i : {&plain, &fine})
+        i->resize(60, 40);
+    plain.SetDisplayScale(1);
+    fine.SetDisplayScale(2);
+    for (TImage *i : {&plain, &fine}) {
+        TCanvas &c = i->Canvas();
+        c.Pen().Width = 2;
+        c.Rectangle(0, 0, 60, 40);
+        c.Pen().Color = clRed;
+        c.MoveTo(3, 35);
+        c.LineTo(57, 4);
+        c.Pen().Width = 1;
+        c.Pen().Style = psDot;
+        c.Pen().Color = clBlue;
+        c.MoveTo(-1000000, 20);
+        c.LineTo(1000000, 21);
+    }
+    QVERIFY(plain.Display().isNull());
+    QCOMPARE(fine.Bitmap(), plain.Bitmap());
+    QCOMPARE(fine.Display().size(), QSize(120, 80));
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            QCOMPARE(fine.Display().pixel(x, y), fine.Bitmap().pixel(x / 2, y / 2));
+
+    fine.Canvas().Font().Size = 12;
+    fine.Canvas().TextOut(5, 5, QStringLiteral("0,08"));
+    const QSize box = fine.Canvas().TextExtent(QStringLiteral("0,08"));
+    int ink = 0, unlikeBlocks = 0;
+    for (int y = 10; y < 10 + 2 * box.height(); ++y)
+        for (int x = 10; x < 10 + 2 * box.width(); ++x) {
+            ink += fine.Display().pixel(x, y) == qRgb(0, 0, 0);
+            unlikeBlocks += fine.Display().pixel(x, y) != fine.Bitmap().pixel(x / 2, y / 2);
+        }
+    QVERIFY(ink > 0);
+    QVERIFY(unlikeBlocks > 0); // glyphs drawn anew, not the picture's pixels doubled
 }
 
 QTEST_MAIN(TestCanvas)

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QRadioButton>
 
+#include <cmath>
+
 namespace vcl {
 
 TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
@@ -44,7 +46,20 @@ TCanvas &TImage::Canvas()
             FBitmap = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
             FBitmap.fill(Qt::white);
         }
-        FCanvas = std::make_unique<TCanvas>(FBitmap);
+        int scale = FDisplayScale;
+        if (scale == 0) {
+            // Fractional factors keep the plain bitmap: blocks of uneven
+            // size would look worse than Qt's own scaling.
+            const qreal dpr = devicePixelRatioF();
+            scale = dpr >= 2 && dpr == std::floor(dpr) ? static_cast<int>(dpr) : 1;
+        }
+        if (scale > 1) {
+            FDisplay = QImage(FBitmap.size() * scale, QImage::Format_RGB32);
+            FDisplay.fill(Qt::white);
+            FCanvas = std::make_unique<TCanvas>(FBitmap, FDisplay, scale);
+        } else {
+            FCanvas = std::make_unique<TCanvas>(FBitmap);
+        }
         FCanvas->SetOnChange([this] { update(); });
     }
     return *FCanvas;
@@ -53,6 +68,7 @@ TCanvas &TImage::Canvas()
 void TImage::SetPicture(const QImage &picture)
 {
     FCanvas.reset();
+    FDisplay = QImage();
     FBitmap = picture;
     if (FAutoSize)
         resize(picture.size());
@@ -64,10 +80,13 @@ void TImage::paintEvent(QPaintEvent *)
     if (FBitmap.isNull())
         return;
     QPainter p(this);
-    // On a scaled screen each bitmap pixel becomes a block of device
-    // pixels: crisp, never blurred.
+    // The finer drawing where there is one; otherwise, on a scaled screen,
+    // each bitmap pixel becomes a block of device pixels: never blurred.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(0, 0, FBitmap);
+    if (!FDisplay.isNull())
+        p.drawImage(QRect(QPoint(0, 0), FBitmap.size()), FDisplay);
+    else
+        p.drawImage(0, 0, FBitmap);
 }
 
 void TImage::mousePressEvent(QMouseEvent *event)

@@ -27,6 +27,12 @@ public:
 
     TCanvas &Canvas();
     const QImage &Bitmap() const { return FBitmap; }
+    // What the screen shows on a screen scaled by a whole factor: the
+    // bitmap drawn that much finer (null at scale 1).
+    const QImage &Display() const { return FDisplay; }
+    // The factor; 0 (the default) takes the screen's when the canvas is
+    // first used.
+    void SetDisplayScale(int scale) { FDisplayScale = scale; }
     bool HasBitmap() const { return !FBitmap.isNull(); }
 
     // Loads a picture; with AutoSize the control takes its size.
@@ -41,6 +47,8 @@ protected:
 
 private:
     QImage FBitmap;
+    QImage FDisplay;
+    int FDisplayScale = 0;
     std::unique_ptr<TCanvas> FCanvas;
     bool FAutoSize = false;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace vcl {
 
@@ -32,10 +33,10 @@ int ClampToInt(i64 v)
     return static_cast<int>(std::clamp<i64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// Direct access to the 32-bit pixels of the target; every write is clipped.
-class Raster {
+// Direct access to the 32-bit pixels of one image; every write is clipped.
+class Pixels {
 public:
-    explicit Raster(QImage &image)
+    explicit Pixels(QImage &image)
     {
         if (image.isNull())
             return;
@@ -51,7 +52,7 @@ public:
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
 
-    // Fills [x1, x2) x [y1, y2), clipped to the bitmap.
+    // Fills [x1, x2) x [y1, y2), clipped to the image.
     void Fill(i64 x1, i64 y1, i64 x2, i64 y2, QRgb c)
     {
         x1 = std::max<i64>(x1, 0);
@@ -71,6 +72,36 @@ private:
     qsizetype FStride = 0;
     int FWidth = 0;
     int FHeight = 0;
+};
+
+// The picture's pixels, mirrored s times finer into the display image when
+// there is one. Coordinates stay the picture's.
+class Raster {
+public:
+    Raster(QImage &image, QImage *display, int scale) : FImage(image), FScale(scale)
+    {
+        if (display && scale > 1)
+            FDisplay.emplace(*display);
+    }
+
+    int Width() const { return FImage.Width(); }
+    int Height() const { return FImage.Height(); }
+
+    void Fill(i64 x1, i64 y1, i64 x2, i64 y2, QRgb c)
+    {
+        FImage.Fill(x1, y1, x2, y2, c);
+        if (FDisplay) {
+            // Clipped first so that the scaled corners cannot overflow.
+            const i64 lim = i64{1} << 40;
+            auto s = [this, lim](i64 v) { return std::clamp<i64>(v, -lim, lim) * FScale; };
+            FDisplay->Fill(s(x1), s(y1), s(x2), s(y2), c);
+        }
+    }
+
+private:
+    Pixels FImage;
+    std::optional<Pixels> FDisplay;
+    int FScale;
 };
 
 // The pen's square: a line pixel p covers p + PenLow .. p + PenLow + size - 1
@@ -152,7 +183,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     Record(TCanvasCall::Kind::Rectangle, x1, y1, x2, y2);
     i64 l = std::min(x1, x2), r = std::max(x1, x2);
     i64 t = std::min(y1, y2), b = std::max(y1, y2);
-    Raster raster(FImage);
+    Raster raster(FImage, FDisplay, FScale);
     const QRgb pen = ColorToRgb(FPen.Color);
     const i64 w = PenSize(FPen);
     if (r - l <= 2 * w || b - t <= 2 * w) {
@@ -194,7 +225,7 @@ void TCanvas::LineTo(int x, int y)
     l.n = std::abs(da);
     l.m = std::abs(db);
 
-    Raster raster(FImage);
+    Raster raster(FImage, FDisplay, FScale);
     if (l.n > 0 && raster.Width() > 0) {
         const int size = PenSize(FPen);
         const int low = PenLow(size);
@@ -259,18 +290,24 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     const int w = fm.horizontalAdvance(text), h = fm.height();
     FPenPos = {ClampToInt(i64(x) + w), y};
     {
-        Raster raster(FImage);
+        Raster raster(FImage, FDisplay, FScale);
         raster.Fill(x, y, i64(x) + w, i64(y) + h, ColorToRgb(FBrush.Color));
     }
     const bool visible = i64(x) < FImage.width() && i64(y) < FImage.height() && i64(x) + w > 0 && i64(y) + h > 0;
     if (w > 0 && visible) {
-        QPainter p(&FImage);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.setClipRect(QRect(x, y, w, h));
-        p.setFont(font);
-        p.setPen(QColor(ColorToRgb(FFont.Color)));
-        p.drawText(x, y + fm.ascent(), text);
+        auto glyphs = [&](QImage &image, int scale) {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.scale(scale, scale);
+            p.setClipRect(QRect(x, y, w, h));
+            p.setFont(font);
+            p.setPen(QColor(ColorToRgb(FFont.Color)));
+            p.drawText(x, y + fm.ascent(), text);
+        };
+        glyphs(FImage, 1);
+        if (FDisplay && FScale > 1)
+            glyphs(*FDisplay, FScale);
     }
     if (FOnChange)
         FOnChange();

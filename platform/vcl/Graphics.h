@@ -65,6 +65,10 @@ struct TCanvasCall {
 class TCanvas {
 public:
     explicit TCanvas(QImage &target) : FImage(target) {}
+    // Draws as well, s times finer, into display: every pixel becomes an
+    // s x s block and text is set at the finer resolution. Only for showing
+    // on a scaled screen; target stays the picture itself.
+    TCanvas(QImage &target, QImage &display, int s) : FImage(target), FDisplay(&display), FScale(s) {}
     TCanvas(const TCanvas &) = delete;
     TCanvas &operator=(const TCanvas &) = delete;
 
@@ -91,6 +95,8 @@ private:
     void Record(TCanvasCall::Kind kind, int x1, int y1, int x2, int y2, const QString &text = {});
 
     QImage &FImage;
+    QImage *FDisplay = nullptr;
+    int FScale = 1;
     TPen FPen;
     TBrush FBrush;
     TFont FFont;
