@@ -66,6 +66,7 @@ void TestWindow::startUpState()
     QVERIFY(f.LabeledEdit2->EditLabel()->geometry().bottom() < f.LabeledEdit2->Top());
     QCOMPARE(f.Memo1->toPlainText().split('\n').size(), 12);
     QCOMPARE(f.TextImage->Bitmap().size(), QSize(687, 785));
+    QCOMPARE(f.TextImage->Display().size(), QSize(1374, 1570)); // for screens scaled by 2
     QCOMPARE(f.TextImage->Name(), QString("TextImage"));
 
     // The plots: right of Panel1, as high as it, to the page's right edge;

@@ -65,10 +65,10 @@ TCanvas &TImage::Canvas()
     return *FCanvas;
 }
 
-void TImage::SetPicture(const QImage &picture)
+void TImage::SetPicture(const QImage &picture, const QImage &finer)
 {
     FCanvas.reset();
-    FDisplay = QImage();
+    FDisplay = finer;
     FBitmap = picture;
     if (FAutoSize)
         resize(picture.size());
@@ -83,7 +83,8 @@ void TImage::paintEvent(QPaintEvent *)
     // The finer drawing where there is one; otherwise, on a scaled screen,
     // each bitmap pixel becomes a block of device pixels: never blurred.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (!FDisplay.isNull())
+    // The finer image only where it maps 1:1 onto device pixels.
+    if (!FDisplay.isNull() && FDisplay.width() == qRound(FBitmap.width() * devicePixelRatioF()))
         p.drawImage(QRect(QPoint(0, 0), FBitmap.size()), FDisplay);
     else
         p.drawImage(0, 0, FBitmap);

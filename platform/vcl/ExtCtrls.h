@@ -27,16 +27,19 @@ public:
 
     TCanvas &Canvas();
     const QImage &Bitmap() const { return FBitmap; }
-    // What the screen shows on a screen scaled by a whole factor: the
-    // bitmap drawn that much finer (null at scale 1).
+    // What a screen scaled by a whole factor shows instead of the bitmap:
+    // the canvas's drawing or the picture's rendering that much finer
+    // (null when there is none).
     const QImage &Display() const { return FDisplay; }
     // The factor; 0 (the default) takes the screen's when the canvas is
     // first used.
     void SetDisplayScale(int scale) { FDisplayScale = scale; }
     bool HasBitmap() const { return !FBitmap.isNull(); }
 
-    // Loads a picture; with AutoSize the control takes its size.
-    void SetPicture(const QImage &picture);
+    // Loads a picture; with AutoSize the control takes its size. A finer
+    // rendering of it, a whole factor larger, is shown on screens scaled
+    // by that factor; the picture itself is what is saved.
+    void SetPicture(const QImage &picture, const QImage &finer = QImage());
     void SetAutoSize(bool on) { FAutoSize = on; }
 
     TMouseEvent OnMouseDown;
