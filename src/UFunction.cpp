@@ -30,7 +30,12 @@ void TFunction::SetCount(std::int32_t n)
 void TFunction::WorldToPixel(long double x, long double y, std::int32_t &px, std::int32_t &py)
 {
     px = fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(x, FXMin), fp::Sub(FXMax, FXMin)), Width()));
-    py = fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(FYMax, y), fp::Sub(FYMax, FYMin)), Height()));
+    py = Row(y);
+}
+
+std::int32_t TFunction::Row(long double y) const
+{
+    return fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(FYMax, y), fp::Sub(FYMax, FYMin)), Height()));
 }
 
 // Drawing: Draw, DrawDecorations, DrawAxes, DrawScales, DrawMaximumMarkers.
@@ -142,13 +147,11 @@ void TFunction::Draw(const QString &title)
     const std::int64_t c0 = FPx;
     const std::int64_t width = Width();
     const long double span = static_cast<long double>(width - c0);
-    const long double range = fp::Sub(FYMax, FYMin);
-    const long double height = Height();
     const long double *values = FValues.data();
     const auto row = [&](std::int64_t t) {
         // Count * (t - c0) is exact in 64 bits and in the extended significand.
         const long double k = fp::Div(static_cast<long double>(FCount * (t - c0)), span);
-        return fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(FYMax, values[fp::Round(k)]), range), height));
+        return Row(values[fp::Round(k)]);
     };
     std::int64_t t = c0 + 1;
     // With world x = 0 far left of the picture (XMin > 0 over a narrow
@@ -214,16 +217,22 @@ void TFunction::DrawScales()
         } while (x < FXMax);
     }
 
+    // A y tick: from a little right of the axis (positive ticks reach 3
+    // pixels further) to its left, and the label at a fixed column.
+    const auto yTick = [&](long double y, int extraRight, int labelColumn) {
+        WorldToPixel(fp::Div(fp::Mul(3, fp::Sub(FXMax, FXMin)), Width()), y, FPx, FPy);
+        canvas.MoveTo(Shift(FPx, extraRight), FPy);
+        WorldToPixel(fp::Div(fp::Mul(-3, fp::Sub(FXMax, FXMin)), Height()), y, FPx, FPy);
+        canvas.LineTo(FPx, FPy);
+        canvas.TextOut(labelColumn, Shift(FPy, -5), Label(y, 3, 2));
+    };
+
     long double g = 0;
     if (FYMax > 0) {
         g = Step(FYMax);
         long double y = g;
         while (y < FYMax) {
-            WorldToPixel(fp::Div(fp::Mul(3, fp::Sub(FXMax, FXMin)), Width()), y, FPx, FPy);
-            canvas.MoveTo(Shift(FPx, 3), FPy);
-            WorldToPixel(fp::Div(fp::Mul(-3, fp::Sub(FXMax, FXMin)), Height()), y, FPx, FPy);
-            canvas.LineTo(FPx, FPy);
-            canvas.TextOut(10, Shift(FPy, -5), Label(y, 3, 2));
+            yTick(y, 3, 10);
             y = fp::Add(y, g);
         }
     }
@@ -236,11 +245,7 @@ void TFunction::DrawScales()
         g = Step(-FYMin);
     long double y = -g;
     while (y > FYMin) {
-        WorldToPixel(fp::Div(fp::Mul(3, fp::Sub(FXMax, FXMin)), Width()), y, FPx, FPy);
-        canvas.MoveTo(FPx, FPy);
-        WorldToPixel(fp::Div(fp::Mul(-3, fp::Sub(FXMax, FXMin)), Height()), y, FPx, FPy);
-        canvas.LineTo(FPx, FPy);
-        canvas.TextOut(5, Shift(FPy, -5), Label(y, 3, 2));
+        yTick(y, 0, 5);
         y = fp::Sub(y, g);
     }
 }

@@ -57,6 +57,8 @@ public:
     void Draw(const QString &title);
 
 private:
+    // The row of world y: the rule of WorldToPixel, also used by the curve.
+    std::int32_t Row(long double y) const;
     void DrawDecorations(long double dx);
     void DrawAxes();
     void DrawScales();

@@ -162,6 +162,7 @@ void TForm1::CreateComponents()
     TextImage->OnMouseDown = [this](QObject *s, TMouseButton b, TShiftState sh, int x, int y) {
         ImageMouseDown(s, b, sh, x, y);
     };
+    // The plots, made in FormCreate, share it.
     OnResize = [this](QObject *s) { FormResize(s); };
     OnCloseQuery = [this](QObject *s, bool &c) { FormCloseQuery(s, c); };
 
@@ -185,13 +186,11 @@ void TForm1::FormCreate(QObject *)
     ProbabilityPlot = new TFunction(TabSheet2, Panel1->Left() + Panel1->Width(), Panel1->Top(), Panel1->Height(),
                                     TabSheet2->Width() - Panel1->Width() - Panel1->Left());
     ProbabilityPlot->SetName(QStringLiteral("Wahrscheinlichkeit"));
-    ProbabilityPlot->OnMouseDown = [this](QObject *s, vcl::TMouseButton b, vcl::TShiftState sh, int x, int y) {
-        ImageMouseDown(s, b, sh, x, y);
-    };
+    ProbabilityPlot->OnMouseDown = TextImage->OnMouseDown;
     PsiPlot = new TFunction(TabSheet2, ProbabilityPlot->Left(), ProbabilityPlot->Top(), ProbabilityPlot->Height(),
                             ProbabilityPlot->Width());
     PsiPlot->SetName(QStringLiteral("Psi"));
-    PsiPlot->OnMouseDown = ProbabilityPlot->OnMouseDown;
+    PsiPlot->OnMouseDown = TextImage->OnMouseDown;
 
     WmaxEdit = new TMySpinEdit(Panel1, 5, Label1->Top() + Label1->Height() + 10, Panel1->Width() - 10);
     WmaxEdit->SetText(QStringLiteral("11"));
@@ -304,13 +303,7 @@ void TForm1::Button1Click(QObject *)
 
 void TForm1::Button3Click(QObject *)
 {
-    long double energy = 0;
-    try {
-        energy = ReadNumber(LabeledEdit4, kEnergyMessage);
-    } catch (const rtl::Exception &) {
-        LabeledEdit4->SetFocus();
-        throw rtl::Exception(kEnergyMessage);
-    }
+    const long double energy = ReadNumber(LabeledEdit4, kEnergyMessage);
     long double range = 0;
     {
         // The range field shows its normalised text even when it fails.
