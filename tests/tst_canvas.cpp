@@ -430,6 +430,15 @@ void TestCanvas::finerDisplayMirrorsThePicture()
         c.LineTo(1000000, 21);
     }
     QVERIFY(plain.Display().isNull());
+    // Drawing on a loaded picture starts the display from that picture.
+    TImage loaded;
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    loaded.SetPicture(red);
+    loaded.SetDisplayScale(2);
+    loaded.Canvas().MoveTo(0, 0);
+    QCOMPARE(loaded.Display().size(), QSize(8, 6));
+    QCOMPARE(loaded.Display().pixel(7, 5), qRgb(255, 0, 0));
     QCOMPARE(fine.Bitmap(), plain.Bitmap());
     QCOMPARE(fine.Display().size(), QSize(120, 80));
     for (int y = 0; y < 80; ++y)

@@ -53,11 +53,13 @@ TCanvas &TImage::Canvas()
             const qreal dpr = devicePixelRatioF();
             scale = dpr >= 2 && dpr == std::floor(dpr) ? static_cast<int>(dpr) : 1;
         }
+        // The display starts as the bitmap as it stands (white when new),
+        // so that drawing on a loaded picture keeps the two alike.
         if (scale > 1) {
-            FDisplay = QImage(FBitmap.size() * scale, QImage::Format_RGB32);
-            FDisplay.fill(Qt::white);
+            FDisplay = FBitmap.convertToFormat(QImage::Format_RGB32).scaled(FBitmap.size() * scale);
             FCanvas = std::make_unique<TCanvas>(FBitmap, FDisplay, scale);
         } else {
+            FDisplay = QImage();
             FCanvas = std::make_unique<TCanvas>(FBitmap);
         }
         FCanvas->SetOnChange([this] { update(); });
