@@ -3,8 +3,8 @@
 // benchmarks measure the real code against it.
 #pragma once
 
-#include <Constants.h>
-#include <Integrator.h>
+#include <solver/Constants.h>
+#include <solver/Integrator.h>
 
 inline long double BareLoop(const solver::RunInput &in)
 {

@@ -6,8 +6,8 @@
 #include <UFunction.h>
 #include <UMySpinEdit.h>
 
-#include <Dialogs.h>
-#include <SysUtils.h>
+#include <vcl/Dialogs.h>
+#include <rtl/SysUtils.h>
 
 #include <QApplication>
 

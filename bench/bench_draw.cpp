@@ -2,7 +2,7 @@
 // drawing should cost a small fraction of the run (goal: Draw(1M) at most
 // 0.2 of Integrate(1M)). The plots hold the hydrogen ground state with the
 // windows the integrator gives.
-#include <Integrator.h>
+#include <solver/Integrator.h>
 #include <UFunction.h>
 
 #include <QApplication>

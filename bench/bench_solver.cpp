@@ -3,7 +3,7 @@
 // nothing but what the caller passes.
 #include "BareLoop.h"
 
-#include <Integrator.h>
+#include <solver/Integrator.h>
 
 #include <benchmark/benchmark.h>
 

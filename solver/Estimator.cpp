@@ -1,7 +1,7 @@
 #include "Estimator.h"
 #include "Constants.h"
 
-#include <Math.h>
+#include <rtl/Math.h>
 
 namespace solver {
 

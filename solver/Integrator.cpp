@@ -1,8 +1,8 @@
 #include "Integrator.h"
 #include "Constants.h"
 
-#include <Math.h>
-#include <SysUtils.h>
+#include <rtl/Math.h>
+#include <rtl/SysUtils.h>
 
 namespace solver {
 

@@ -10,7 +10,7 @@
 // and W_i = (psi_i r_i)^2 normalised so that sum W_i dr / 1e-11 m = 1.
 #pragma once
 
-#include <SysUtils.h>
+#include <rtl/SysUtils.h>
 
 #include <cstdint>
 

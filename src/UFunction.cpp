@@ -1,6 +1,6 @@
 #include "UFunction.h"
 
-#include <Math.h>
+#include <rtl/Math.h>
 
 namespace fp = rtl::fp;
 
@@ -95,7 +95,6 @@ long double Step(long double m)
 // Sign, exponent and the top 48 significand bits of x87's 80 bits, negatives
 // mirrored. A pseudo-denormal (exponent 0, integer bit set) counts with
 // exponent 1, as the FPU reads it. NaN needs no care: it compares false.
-static_assert(sizeof(long double) == 16 && __LDBL_MANT_DIG__ == 64, "x87 extended reals");
 std::uint64_t OrderKey(const long double *p)
 {
     std::uint64_t significand;

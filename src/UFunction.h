@@ -2,7 +2,7 @@
 // with axes, scales, maximum markers and the title on the control's bitmap.
 #pragma once
 
-#include <ExtCtrls.h>
+#include <vcl/ExtCtrls.h>
 
 #include <QString>
 

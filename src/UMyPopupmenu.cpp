@@ -1,8 +1,8 @@
 #include "UMyPopupmenu.h"
 
-#include <Dialogs.h>
-#include <ExtDlgs.h>
-#include <PictureIO.h>
+#include <vcl/Dialogs.h>
+#include <vcl/ExtDlgs.h>
+#include <vcl/PictureIO.h>
 
 #include <QCoreApplication>
 #include <QDir>

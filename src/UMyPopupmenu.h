@@ -3,8 +3,8 @@
 // program.
 #pragma once
 
-#include <ExtCtrls.h>
-#include <Menus.h>
+#include <vcl/ExtCtrls.h>
+#include <vcl/Menus.h>
 
 #include <QPoint>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "UMySpinEdit.h"
 
-#include <Dialogs.h>
-#include <SysUtils.h>
+#include <vcl/Dialogs.h>
+#include <rtl/SysUtils.h>
 
 TMySpinEdit::TMySpinEdit(QWidget *parent, int left, int top, int width) : vcl::TSpinEdit(nullptr)
 {

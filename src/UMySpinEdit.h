@@ -1,7 +1,7 @@
 // A spin edit that cannot be left while its text is no positive integer.
 #pragma once
 
-#include <Spin.h>
+#include <vcl/Spin.h>
 
 class TMySpinEdit : public vcl::TSpinEdit {
     Q_OBJECT

@@ -3,12 +3,12 @@
 #include "UMyPopupmenu.h"
 #include "UMySpinEdit.h"
 
-#include <Constants.h>
-#include <Dialogs.h>
-#include <Estimator.h>
-#include <Integrator.h>
-#include <Math.h>
-#include <SysUtils.h>
+#include <solver/Constants.h>
+#include <vcl/Dialogs.h>
+#include <solver/Estimator.h>
+#include <solver/Integrator.h>
+#include <rtl/Math.h>
+#include <rtl/SysUtils.h>
 
 #include <QFile>
 #include <QGuiApplication>

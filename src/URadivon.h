@@ -2,10 +2,10 @@
 // page; the calculation commands and their handlers.
 #pragma once
 
-#include <ComCtrls.h>
-#include <ExtCtrls.h>
-#include <Forms.h>
-#include <StdCtrls.h>
+#include <vcl/ComCtrls.h>
+#include <vcl/ExtCtrls.h>
+#include <vcl/Forms.h>
+#include <vcl/StdCtrls.h>
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "URadivon.h"
 
-#include <SysUtils.h>
+#include <rtl/SysUtils.h>
 
 #include <QApplication>
 #include <QLibraryInfo>

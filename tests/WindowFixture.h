@@ -5,8 +5,8 @@
 #include <UFunction.h>
 #include <UMySpinEdit.h>
 
-#include <Dialogs.h>
-#include <SysUtils.h>
+#include <vcl/Dialogs.h>
+#include <rtl/SysUtils.h>
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 // Pixel rules of the canvas on real bitmaps: which pixels a line, a
 // rectangle and a text box set, and that clipping never moves a pixel.
-#include <ExtCtrls.h>
-#include <Graphics.h>
+#include <vcl/ExtCtrls.h>
+#include <vcl/Graphics.h>
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,7 +1,7 @@
 // "automatisch" and "manuell" end to end through the real window.
 #include "WindowFixture.h"
 
-#include <Constants.h>
+#include <solver/Constants.h>
 
 class TestCommands : public QObject {
     Q_OBJECT

@@ -1,11 +1,11 @@
 #include <UFunction.h>
 #include <UMyPopupmenu.h>
 
-#include <Dialogs.h>
-#include <ExtDlgs.h>
-#include <Forms.h>
-#include <PictureIO.h>
-#include <SysUtils.h>
+#include <vcl/Dialogs.h>
+#include <vcl/ExtDlgs.h>
+#include <vcl/Forms.h>
+#include <vcl/PictureIO.h>
+#include <rtl/SysUtils.h>
 
 #include <QApplication>
 #include <QComboBox>

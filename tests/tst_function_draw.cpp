@@ -2,7 +2,7 @@
 // few pixels of the real bitmap for the layering.
 #include <UFunction.h>
 
-#include <Math.h>
+#include <rtl/Math.h>
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include <UFunction.h>
 
-#include <Math.h>
+#include <rtl/Math.h>
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include <Math.h>
-#include <SysUtils.h>
+#include <rtl/Math.h>
+#include <rtl/SysUtils.h>
 
 #include <QTest>
 

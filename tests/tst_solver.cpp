@@ -1,7 +1,7 @@
-#include <Constants.h>
-#include <Estimator.h>
-#include <Integrator.h>
-#include <SysUtils.h>
+#include <solver/Constants.h>
+#include <solver/Estimator.h>
+#include <solver/Integrator.h>
+#include <rtl/SysUtils.h>
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include <ExtDlgs.h>
+#include <vcl/ExtDlgs.h>
 #include <UMyPopupmenu.h>
 
 #include <QMessageBox>

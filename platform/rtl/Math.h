@@ -15,6 +15,11 @@
 #include <cmath>
 #include <cstdint>
 
+// Every extended real of the program is the x87 80-bit format: the solver's
+// rounding, the plot's order keys and the number formats rely on it.
+static_assert(sizeof(long double) == 16 && __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384,
+              "long double must be the x87 80-bit extended format");
+
 namespace rtl::fp {
 
 [[noreturn]] void RaiseZeroDivide();

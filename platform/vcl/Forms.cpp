@@ -2,7 +2,7 @@
 #include "Dialogs.h"
 #include "ComCtrls.h"
 
-#include <SysUtils.h>
+#include <rtl/SysUtils.h>
 
 #include <QCoreApplication>
 #include <QCloseEvent>

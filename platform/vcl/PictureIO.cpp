@@ -1,6 +1,6 @@
 #include "PictureIO.h"
 
-#include <SysUtils.h>
+#include <rtl/SysUtils.h>
 
 #include <QBuffer>
 #include <QDir>

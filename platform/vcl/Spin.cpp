@@ -2,7 +2,7 @@
 #include "Dialogs.h"
 #include "Forms.h"
 
-#include <SysUtils.h>
+#include <rtl/SysUtils.h>
 
 #include <QFocusEvent>
 #include <QKeyEvent>
