@@ -1,0 +1,155 @@
+// Digests of what the program draws and computes, taken from the code as it
+// stood before any rework of the canvas, the plot or the integrator. A
+// change that moves one pixel or one bit of a sample fails here; a change
+// that is meant to do so updates the digest in the same commit and says why.
+#include "WindowFixture.h"
+
+#include <QCryptographicHash>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Rows without their padding, so only pixels count.
+QByteArray BitmapDigest(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (int y = 0; y < rgb.height(); ++y)
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 4));
+    return h.result().toHex().left(16);
+}
+
+// The 80 value bits of each sample; the padding bytes are not part of it.
+QByteArray SampleDigest(const TFunction &plot)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (std::int32_t i = 0; i <= plot.Count(); ++i) {
+        const long double v = plot.Values(i);
+        char bytes[10];
+        std::memcpy(bytes, &v, 10);
+        h.addData(QByteArrayView(bytes, 10));
+    }
+    return h.result().toHex().left(16);
+}
+
+} // namespace
+
+class TestPins : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fx.SetUp(false); }
+    void cleanup() { fx.TearDown(); }
+    void commands_data();
+    void commands();
+    void plotSizes_data();
+    void plotSizes();
+
+private:
+    WindowFixture fx;
+};
+
+// Through the real window: element, energy, display mode, then "automatisch",
+// optionally followed by "manuell" with another energy, start value and range.
+void TestPins::commands_data()
+{
+    QTest::addColumn<int>("element");
+    QTest::addColumn<QString>("energy");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("manualEnergy"); // empty: no "manuell"
+    QTest::addColumn<QString>("psi0");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("wDigest");
+    QTest::addColumn<QString>("psiDigest");
+    QTest::addColumn<QString>("wSamples");
+    QTest::addColumn<QString>("psiSamples");
+
+    QTest::newRow("H_1s_W") << 0 << "-13,6057" << 0 << "" << "" << ""
+                          << "17ceb23b219ad823" << "b76f2c1a46a4f421" << "d459ad145c66af96" << "62518836538e087d";
+    QTest::newRow("H_2s_W") << 0 << "-3,4014" << 0 << "" << "" << ""
+                          << "4f336c71f6e9b22b" << "65fc4767b867fec8" << "717c7f73c8b28bcc" << "497d6e0996832750";
+    QTest::newRow("H_3s_Psi") << 0 << "-1,5117" << 1 << "" << "" << ""
+                          << "a22a63cf47592bbb" << "020e8dd60d2296f3" << "0c079be5def208b0" << "7cc709051f0c24e2";
+    QTest::newRow("H_runs_away_Psi") << 0 << "-13" << 1 << "" << "" << ""
+                          << "68c20d72f5269b9c" << "bb2e7aaaab5f7073" << "100cfe019ba5b33e" << "e0d7c35859a28ba7";
+    QTest::newRow("He_1s_W") << 1 << "-54,4228" << 0 << "" << "" << ""
+                          << "fd6ee0cdfbea1073" << "babecabcd7917640" << "0e4c31afddd43fef" << "20e08c9e6ae607c9";
+    QTest::newRow("negative_psi_manual") << 0 << "-13,6057" << 1 << "-13,6057" << "-5,64190E-01" << "390"
+                          << "17ceb23b219ad823" << "d48d24a355b8d559" << "e0e660a2dc6eee5e" << "8aff4e8dc16f9ae4";
+    QTest::newRow("many_maxima_manual") << 0 << "-13,6057" << 0 << "100000" << "5,64190E-01" << "2000"
+                          << "801dc6987536a02c" << "3bb7c9272a2c0631" << "7536b4b6bea421e0" << "fa063642bab92b30";
+}
+
+void TestPins::commands()
+{
+    QFETCH(int, element);
+    QFETCH(QString, energy);
+    QFETCH(int, mode);
+    QFETCH(QString, manualEnergy);
+    QFETCH(QString, psi0);
+    QFETCH(QString, range);
+    QFETCH(QString, wDigest);
+    QFETCH(QString, psiDigest);
+    QFETCH(QString, wSamples);
+    QFETCH(QString, psiSamples);
+
+    TForm1 &f = *fx.form;
+    f.ComboBox1->SetItemIndex(element);
+    f.ComboBox1->SetText(f.ComboBox1->itemText(element));
+    f.ComboBox1Select(f.ComboBox1);
+    f.RadioGroup1->SetItemIndex(mode);
+    f.LabeledEdit4->SetText(energy);
+    f.Button1Click(f.Button1);
+    if (!manualEnergy.isEmpty()) {
+        f.LabeledEdit4->SetText(manualEnergy);
+        f.LabeledEdit2->SetText(psi0);
+        f.LabeledEdit1->SetText(range);
+        f.Button3Click(f.Button3);
+    }
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+
+    const QString got = QStringLiteral("%1 %2 %3 %4")
+                            .arg(QString(BitmapDigest(f.Probability()->Bitmap())),
+                                 QString(BitmapDigest(f.Psi()->Bitmap())), QString(SampleDigest(*f.Probability())),
+                                 QString(SampleDigest(*f.Psi())));
+    const QString want = QStringLiteral("%1 %2 %3 %4").arg(wDigest, psiDigest, wSamples, psiSamples);
+    if (qEnvironmentVariableIsSet("PIN_DUMP")) {
+        f.Probability()->Bitmap().save(QString("/tmp/pin_%1_w.png").arg(QTest::currentDataTag()));
+        f.Psi()->Bitmap().save(QString("/tmp/pin_%1_psi.png").arg(QTest::currentDataTag()));
+    }
+    QCOMPARE(got, want);
+}
+
+// A plot on its own at sizes the window never makes: a wave with many
+// maxima, negative values and labels running off the bitmap.
+void TestPins::plotSizes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("tiny_20x10") << 20 << 10 << "7d2c732b0780158f";
+    QTest::newRow("small_120x90") << 120 << 90 << "72e1d4db4eb21ad8";
+    QTest::newRow("huge_4000x3000") << 4000 << 3000 << "7b5ed4161869d9b9";
+}
+
+void TestPins::plotSizes()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, digest);
+    QWidget parent;
+    TFunction plot(&parent, 0, 0, height, width);
+    plot.SetCount(2000);
+    for (std::int32_t i = 0; i <= 2000; ++i)
+        plot.SetValues(i, std::sin(static_cast<long double>(i) / 37) * (1 + static_cast<long double>(i) / 500));
+    plot.SetXMin(-1e-10L);
+    plot.SetXMax(2e-9L);
+    plot.SetYMin(-5);
+    plot.SetYMax(4);
+    plot.Draw(QStringLiteral("H:  -13,6057 eV"));
+    QCOMPARE(QString(BitmapDigest(plot.Bitmap())), digest);
+}
+
+QTEST_MAIN(TestPins)
+#include "tst_pins.moc"
