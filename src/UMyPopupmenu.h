@@ -30,8 +30,3 @@ private:
 // The screen point of a press at (x, y) in control's own coordinates, where
 // the menu for that press opens.
 QPoint MenuPointFor(QWidget *control, int x, int y);
-
-// The folder "Daten" is made in; ends with "/". Normally the executable's
-// folder; tests put it elsewhere (empty: back to the executable's).
-QString ProgramFolder();
-void SetProgramFolder(const QString &folder);

@@ -1,4 +1,5 @@
 #include <UFunction.h>
+#include <SaveFileName.h>
 #include <UMyPopupmenu.h>
 
 #include <vcl/Dialogs.h>

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include <vcl/ExtDlgs.h>
+#include <SaveFileName.h>
 #include <UMyPopupmenu.h>
 
 #include <QMessageBox>

@@ -1,0 +1,63 @@
+#include "SaveFileName.h"
+
+#include <vcl/Dialogs.h>
+#include <vcl/ExtDlgs.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString gProgramFolder;
+
+QString WithSlash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace
+
+QString ProgramFolder()
+{
+    return WithSlash(gProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : gProgramFolder);
+}
+
+void SetProgramFolder(const QString &folder) { gProgramFolder = folder; }
+
+QString ExtensionOf(const QString &fileName)
+{
+    const QString last = QFileInfo(fileName).fileName();
+    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : last.mid(dot);
+}
+
+std::optional<QString> AskSaveFileName(QObject *owner, const TSaveFileRequest &request)
+{
+    vcl::TSavePictureDialog dialog(owner);
+
+    const QString program = ProgramFolder();
+    QDir::setCurrent(program);
+    QDir(program).mkdir(QStringLiteral("Daten")); // an existing folder or a failure: go on alike
+    const QString data = program + QStringLiteral("Daten/");
+    QDir::setCurrent(data);
+
+    dialog.SetInitialDir(data);
+    dialog.SetFilter(request.filter);
+    dialog.SetDefaultExt(request.defaultExt);
+    dialog.SetFilterIndex(request.filterIndex);
+    dialog.SetFileName(request.fileName);
+
+    if (!dialog.Execute())
+        return std::nullopt;
+    const QString fileName = dialog.FileName();
+    if (fileName.isEmpty())
+        return std::nullopt;
+    // A folder of that name is no file to overwrite; creating the file fails.
+    const QFileInfo existing(fileName);
+    if (existing.exists() && !existing.isDir() && !vcl::Confirm(QStringLiteral("Überschreiben?")))
+        return std::nullopt;
+    return fileName;
+}
