@@ -1,5 +1,4 @@
-# Every warning flag and floating-point rule of the project lives here.
+# Every warning flag of the project lives here. The floating-point rules
+# travel with the run-time library (platform/rtl), whose inline maths needs
+# them in every target that includes it.
 add_compile_options(-Wall -Wextra)
-# The numerics rely on each long double operation being rounded on its own,
-# in the order written: no contraction, no reassociation.
-add_compile_options(-ffp-contract=off -fno-fast-math)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -27,6 +28,24 @@ QString ProgramFolder()
 
 void SetProgramFolder(const QString &folder) { gProgramFolder = folder; }
 
+QString DataFolderBase(const QString &programFolder, const QString &personalFolder)
+{
+    const QString program = WithSlash(programFolder);
+    if (QFileInfo(program + QStringLiteral("Daten")).isDir() || QDir(program).mkdir(QStringLiteral("Daten")))
+        return program;
+    return WithSlash(personalFolder);
+}
+
+QString PersonalFolder()
+{
+    for (const auto location : {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
 QString ExtensionOf(const QString &fileName)
 {
     const QString last = QFileInfo(fileName).fileName();
@@ -38,10 +57,10 @@ std::optional<QString> AskSaveFileName(QObject *owner, const TSaveFileRequest &r
 {
     vcl::TSavePictureDialog dialog(owner);
 
-    const QString program = ProgramFolder();
-    QDir::setCurrent(program);
-    QDir(program).mkdir(QStringLiteral("Daten")); // an existing folder or a failure: go on alike
-    const QString data = program + QStringLiteral("Daten/");
+    const QString base = DataFolderBase(ProgramFolder(), PersonalFolder());
+    QDir::setCurrent(base);
+    QDir(base).mkdir(QStringLiteral("Daten")); // an existing folder or a failure: go on alike
+    const QString data = base + QStringLiteral("Daten/");
     QDir::setCurrent(data);
 
     dialog.SetInitialDir(data);

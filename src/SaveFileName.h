@@ -9,10 +9,21 @@
 
 #include <optional>
 
-// The folder "Daten" is made in; ends with "/". Normally the executable's
-// folder; tests put it elsewhere (empty: back to the executable's).
+// The folder "Daten" is made in first; ends with "/". Normally the
+// executable's folder; tests put it elsewhere (empty: back to the
+// executable's).
 QString ProgramFolder();
 void SetProgramFolder(const QString &folder);
+
+// The folder that holds "Daten", ending with "/": programFolder when
+// "Daten" is a folder there or can be made there (it is made), otherwise
+// personalFolder, as for a program installed in a read-only folder.
+QString DataFolderBase(const QString &programFolder, const QString &personalFolder);
+
+// The user's own folder for "Daten", as the desktop names them: pictures
+// when that folder exists, else documents when that one does, else home.
+// None is created.
+QString PersonalFolder();
 
 struct TSaveFileRequest {
     QString filter;      // "Description|*.ext|Description|*.ext"
@@ -21,7 +32,7 @@ struct TSaveFileRequest {
     QString fileName;    // proposed name
 };
 
-// Makes "Daten" beside the program the current folder (creating it when it
+// Makes "Daten" in DataFolderBase the current folder (creating it when it
 // can; a failure is passed over), runs the save dialog there and asks
 // "Überschreiben?" for an existing file. nullopt: the user cancelled, gave
 // no name or would not replace the file.

@@ -1,0 +1,99 @@
+// The program's command line, run as a user runs it: the real executable
+// in a process of its own, headless.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+class TestStart : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void quitAfterStart();
+};
+
+namespace {
+
+struct Run {
+    bool finished = false;
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run Start(const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(WASSERSTOFF_EXECUTABLE), arguments);
+    Run r;
+    // A window that asked "Programm beenden?" would wait here for ever.
+    r.finished = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
+    if (!r.finished)
+        p.kill();
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+} // namespace
+
+void TestStart::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("inOut"); // each must appear on stdout
+    QTest::addColumn<QStringList>("inErr"); // each must appear on stderr
+
+    const QStringList help{"Aufruf:", "Optionen:", "--help", "--version", "Zeigt diese Hilfe und endet.",
+                           "Schrödingergleichung"};
+    QTest::newRow("help") << QStringList{"--help"} << 0 << help << QStringList();
+    QTest::newRow("shortHelp") << QStringList{"-h"} << 0 << help << QStringList();
+    QTest::newRow("version") << QStringList{"--version"} << 0 << QStringList{"wasserstoff " WASSERSTOFF_VERSION "\n"}
+                             << QStringList();
+    QTest::newRow("unknownLongOption")
+        << QStringList{"--farbe"} << 2 << QStringList()
+        << QStringList{"Unbekannte Option „--farbe“.", "„wasserstoff --help“ zeigt die möglichen Optionen."};
+    QTest::newRow("unknownShortOption")
+        << QStringList{"-x"} << 2 << QStringList() << QStringList{"Unbekannte Option „-x“."};
+    QTest::newRow("unknownBeforeHelp")
+        << QStringList{"--farbe", "--help"} << 2 << QStringList() << QStringList{"Unbekannte Option „--farbe“."};
+    QTest::newRow("valueForFlag")
+        << QStringList{"--version=2"} << 2 << QStringList() << QStringList{"--version", "wasserstoff --help"};
+}
+
+void TestStart::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, inOut);
+    QFETCH(QStringList, inErr);
+    const Run r = Start(arguments);
+
+    QVERIFY(r.finished);
+    QCOMPARE(r.exitCode, exitCode);
+    for (const QString &s : inOut)
+        QVERIFY2(r.out.contains(s), qPrintable(s + QStringLiteral(" missing in: ") + r.out));
+    for (const QString &s : inErr)
+        QVERIFY2(r.err.contains(s), qPrintable(s + QStringLiteral(" missing in: ") + r.err));
+    if (exitCode == 0)
+        QVERIFY(r.out.endsWith('\n'));
+    else
+        QCOMPARE(r.out, QString());
+    // The smoke check's option is for the package check, not for users.
+    QVERIFY(!r.out.contains(QStringLiteral("quit-after-start")));
+}
+
+// Shows the window, paints it once and ends by itself with 0.
+void TestStart::quitAfterStart()
+{
+    const Run r = Start({QStringLiteral("--quit-after-start")});
+    QVERIFY2(r.finished, "the window did not end by itself");
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QString());
+}
+
+QTEST_GUILESS_MAIN(TestStart)
+#include "tst_start.moc"
