@@ -30,7 +30,7 @@ void SetProgramFolder(const QString &folder) { gProgramFolder = folder; }
 
 QString DataFolderBase(const QString &programFolder, const QString &personalFolder)
 {
-    const QString program = WithSlash(programFolder);
+    QString program = WithSlash(programFolder);
     if (QFileInfo(program + QStringLiteral("Daten")).isDir() || QDir(program).mkdir(QStringLiteral("Daten")))
         return program;
     return WithSlash(personalFolder);
@@ -39,7 +39,7 @@ QString DataFolderBase(const QString &programFolder, const QString &personalFold
 QString PersonalFolder()
 {
     for (const auto location : {QStandardPaths::PicturesLocation, QStandardPaths::DocumentsLocation}) {
-        const QString folder = QStandardPaths::writableLocation(location);
+        QString folder = QStandardPaths::writableLocation(location);
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             return folder;
     }

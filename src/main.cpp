@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -30,11 +29,12 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // After the whole paint pass, children included.
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            startTimer(0); // fires after the whole paint pass, children included
         }
         return false;
     }
+    // Ends the event loop as it stands: no window closes, nothing asks.
+    void timerEvent(QTimerEvent *) override { QCoreApplication::exit(0); }
 };
 
 // The parser's complaint, in German also for an unknown option.
