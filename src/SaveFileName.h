@@ -9,9 +9,9 @@
 
 #include <optional>
 
-// The folder "Daten" is made in first; ends with "/". Normally the
-// executable's folder; tests put it elsewhere (empty: back to the
-// executable's).
+// The program's folder, where "Daten" goes when it can; ends with "/".
+// Normally the executable's folder; tests put it elsewhere (empty: back to
+// the executable's).
 QString ProgramFolder();
 void SetProgramFolder(const QString &folder);
 
