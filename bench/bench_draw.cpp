@@ -4,6 +4,10 @@
 // windows the integrator gives.
 #include <solver/Integrator.h>
 #include <UFunction.h>
+#include <URadivon.h>
+#include <UMySpinEdit.h>
+
+#include <vcl/Dialogs.h>
 
 #include <QApplication>
 
@@ -49,6 +53,46 @@ void BM_DrawWorstWindow(benchmark::State &state)
         f->Draw(title);
 }
 
+// Plots with very many maxima, each one a marker and a label, through the
+// real window: E = 100000 eV over 100000 pm at 10^6 steps ("manuell"), and
+// E = -0,000001 eV ("automatisch"). Arg 0: which case, arg 1: W or psi plot.
+TForm1 &ManyMaximaForm(int which)
+{
+    static std::unique_ptr<TForm1> form;
+    static int shown = -1;
+    if (!form) {
+        vcl::SetBoxResponder([](const vcl::TBoxRequest &r) {
+            std::fprintf(stderr, "unexpected box: %s\n", r.text.toLocal8Bit().constData());
+            return vcl::mrNo;
+        });
+        form = std::make_unique<TForm1>();
+        form->show();
+    }
+    if (shown != which) {
+        shown = which;
+        if (which == 0) {
+            form->Button1->click(); // start values for "manuell"
+            form->LabeledEdit4->SetText(QStringLiteral("100000"));
+            form->LabeledEdit1->SetText(QStringLiteral("100000"));
+            form->Steps()->SetValue(1000000);
+            form->Button3->click();
+        } else {
+            form->LabeledEdit4->SetText(QStringLiteral("-0,000001"));
+            form->Button1->click();
+        }
+    }
+    return *form;
+}
+
+void BM_DrawManyMaxima(benchmark::State &state)
+{
+    TForm1 &form = ManyMaximaForm(static_cast<int>(state.range(0)));
+    TFunction *plot = state.range(1) == 0 ? form.Probability() : form.Psi();
+    const QString title = plot->Title();
+    for (auto _ : state)
+        plot->Draw(title);
+}
+
 void BM_Integrate(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -63,6 +107,7 @@ void BM_Integrate(benchmark::State &state)
 
 BENCHMARK(BM_Draw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawWorstWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawManyMaxima)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Integrate)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
