@@ -41,8 +41,10 @@ std::int32_t TFunction::Row(long double y) const
 // Drawing: Draw, DrawDecorations, DrawAxes, DrawScales, DrawMaximumMarkers.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -130,12 +132,40 @@ QString Label(long double v, int precision, int expDigits)
     return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, expDigits));
 }
 
+// A positive value rounded to four significant digits as (digits, decimal
+// exponent), where a quick scaling decides that safely: far from the
+// halfway point and from the decade's ends, so the exact conversion cannot
+// round otherwise. Equal keys mean equal labels; no key: write the label.
+struct FourDigits {
+    long double digits;
+    int exponent;
+    bool operator==(const FourDigits &) const = default;
+};
+
+std::optional<FourDigits> QuickFourDigits(long double v)
+{
+    if (!(v > 0) || !rtl::fp::IsFinite(v))
+        return std::nullopt;
+    const int k = static_cast<int>(std::floor(std::log10(v)));
+    const long double s = v / std::pow(10.0L, static_cast<long double>(k - 3));
+    constexpr long double kMargin = 1e-6L;
+    if (!(s >= 1000 + kMargin && s <= 10000 - kMargin))
+        return std::nullopt;
+    const long double whole = std::floor(s), f = s - whole;
+    if (std::fabs(f - 0.5L) < kMargin)
+        return std::nullopt;
+    return FourDigits{f > 0.5L ? whole + 1 : whole, k};
+}
+
 } // namespace
 
 void TFunction::Draw(const QString &title)
 {
     FTitle = title;
     vcl::TCanvas &canvas = Canvas();
+    // One repaint at the end, also when a step below raises: the picture
+    // drawn so far is shown.
+    const vcl::TCanvasBatch batch(canvas);
     canvas.Rectangle(0, 0, Width(), Height());
     const long double dx = fp::Div(FXMax, FCount);
     DrawDecorations(dx);
@@ -259,14 +289,24 @@ void TFunction::DrawMaximumMarkers(long double dx)
 
     const long double *v = FValues.data();
     const std::int32_t last = FCount - 2;
+    // Neighbouring maxima mostly share their label: it is written once.
+    QString label;
+    std::optional<FourDigits> labelDigits;
     for (std::int32_t i = NextMaximum(v, 2, last); i <= last; i = NextMaximum(v, i + 1, last)) {
         const long double x = fp::Mul(static_cast<long double>(i), dx);
         WorldToPixel(x, 0, FPx, FPy);
+        const std::int32_t axisX = FPx, axisY = FPy;
         canvas.MoveTo(FPx, FPy);
         WorldToPixel(x, v[i], FPx, FPy);
         canvas.LineTo(FPx, FPy);
-        WorldToPixel(x, 0, FPx, FPy);
-        canvas.TextOut(Shift(FPx, -20), Height() - 35, Label(fp::Mul(x, 1e12L), 4, 1) + QStringLiteral(" pm"));
+        FPx = axisX; // the axis point again, as mapped above
+        FPy = axisY;
+        const long double pm = fp::Mul(x, 1e12L);
+        const std::optional<FourDigits> digits = QuickFourDigits(pm);
+        if (!digits || digits != labelDigits)
+            label = Label(pm, 4, 1) + QStringLiteral(" pm");
+        labelDigits = digits;
+        canvas.TextOut(Shift(FPx, -20), Height() - 35, label);
     }
 
     canvas.Pen().Width = 2;

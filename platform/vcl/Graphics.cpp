@@ -2,10 +2,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <optional>
 
@@ -74,11 +77,31 @@ private:
     int FHeight = 0;
 };
 
+struct TextBox {
+    i64 left, top, right, bottom; // [left, right) x [top, bottom)
+
+    bool Empty() const { return left >= right || top >= bottom; }
+    TextBox Clipped(i64 w, i64 h) const
+    {
+        return {std::max<i64>(left, 0), std::max<i64>(top, 0), std::min<i64>(right, w), std::min<i64>(bottom, h)};
+    }
+    bool Contains(const TextBox &o) const
+    {
+        return left <= o.left && top <= o.top && right >= o.right && bottom >= o.bottom;
+    }
+    bool Meets(const TextBox &o) const
+    {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
 // The picture's pixels, mirrored s times finer into the display image when
 // there is one. Coordinates stay the picture's.
 class Raster {
 public:
-    Raster(QImage &image, QImage *display, int scale) : FImage(image), FScale(scale)
+    // clip, when given, narrows every fill to that box of the picture.
+    Raster(QImage &image, QImage *display, int scale, const TextBox *clip = nullptr)
+        : FImage(image), FScale(scale), FClip(clip)
     {
         if (display && scale > 1)
             FDisplay.emplace(*display);
@@ -89,6 +112,14 @@ public:
 
     void Fill(i64 x1, i64 y1, i64 x2, i64 y2, QRgb c)
     {
+        if (FClip) {
+            x1 = std::max(x1, FClip->left);
+            y1 = std::max(y1, FClip->top);
+            x2 = std::min(x2, FClip->right);
+            y2 = std::min(y2, FClip->bottom);
+            if (x1 >= x2 || y1 >= y2)
+                return;
+        }
         FImage.Fill(x1, y1, x2, y2, c);
         if (FDisplay) {
             // Clipped first so that the scaled corners cannot overflow.
@@ -102,6 +133,7 @@ private:
     Pixels FImage;
     std::optional<Pixels> FDisplay;
     int FScale;
+    const TextBox *FClip;
 };
 
 // The pen's square: a line pixel p covers p + PenLow .. p + PenLow + size - 1
@@ -167,54 +199,76 @@ void MinorRange(const LinePlan &l, i64 bmin, i64 bmax, i64 &lo, i64 &hi)
     hi = a;
 }
 
-} // namespace
+// A run of glyph pixels in one row of a text box: [x0, x1) at row y.
+struct Span {
+    int y, x0, x1;
+};
 
-void TCanvas::Record(TCanvasCall::Kind kind, int x1, int y1, int x2, int y2, const QString &text)
+QFont CanvasFont(const TFont &f)
 {
-    if (FRecorder)
-        FRecorder->push_back({kind, x1, y1, x2, y2, text, FPen, FBrush, FFont});
+    QFont font(f.Name.isEmpty() ? QStringLiteral("Liberation Sans") : f.Name);
+    font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
+    font.setStyleStrategy(QFont::NoAntialias);
+    // Points at 96 dots per inch, rounded.
+    font.setPixelSize(std::max(1, (f.Size * 96 + 36) / 72));
+    font.setUnderline((f.Style & Styles(fsUnderline)) != 0);
+    font.setBold((f.Style & Styles(fsBold)) != 0);
+    font.setItalic((f.Style & Styles(fsItalic)) != 0);
+    return font;
 }
 
-// Fills [x1, x2) x [y1, y2) with the brush; the frame takes the pixels less
-// than the pen width from an edge, inside the rectangle, always solid.
-// Reversed corners are swapped.
-void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+// The glyph pixels of text in a w x h box at scale s, as the painter sets
+// them without antialiasing: the same at every whole-pixel origin, so they
+// are worked out once and copied. Glyphs that the painter blends in part
+// (an underline at an odd scale) cannot be copied: then Copyable is false.
+struct GlyphPixels {
+    std::vector<Span> spans;
+    bool copyable = true;
+};
+
+GlyphPixels GlyphSpans(const QFont &font, int ascent, int w, int h, int s, const QString &text)
 {
-    Record(TCanvasCall::Kind::Rectangle, x1, y1, x2, y2);
-    i64 l = std::min(x1, x2), r = std::max(x1, x2);
-    i64 t = std::min(y1, y2), b = std::max(y1, y2);
-    Raster raster(FImage, FDisplay, FScale);
-    const QRgb pen = ColorToRgb(FPen.Color);
-    const i64 w = PenSize(FPen);
-    if (r - l <= 2 * w || b - t <= 2 * w) {
-        raster.Fill(l, t, r, b, pen);
-    } else {
-        raster.Fill(l + w, t + w, r - w, b - w, ColorToRgb(FBrush.Color));
-        raster.Fill(l, t, r, t + w, pen);
-        raster.Fill(l, b - w, r, b, pen);
-        raster.Fill(l, t + w, l + w, b - w, pen);
-        raster.Fill(r - w, t + w, r, b - w, pen);
+    QImage scratch(w * s, h * s, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.scale(s, s);
+        p.setClipRect(QRect(0, 0, w, h));
+        p.setFont(font);
+        p.setPen(QColor(Qt::black));
+        p.drawText(0, ascent, text);
     }
-    if (FOnChange)
-        FOnChange();
-}
-
-void TCanvas::MoveTo(int x, int y)
-{
-    Record(TCanvasCall::Kind::MoveTo, x, y, x, y);
-    FPenPos = {x, y};
+    GlyphPixels g;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            const int a = qAlpha(row[x]);
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            if (a != 255) {
+                g.copyable = false;
+                g.spans.clear();
+                return g;
+            }
+            const int x0 = x;
+            while (x < scratch.width() && qAlpha(row[x]) == 255)
+                ++x;
+            g.spans.push_back({y, x0, x});
+        }
+    }
+    return g;
 }
 
 // Each line pixel stamps the pen's square (PenSize). A dotted pen of width 1
-// sets every other pixel, counted from the start point, which is set; the
-// pattern starts afresh with every LineTo. Wider dotted pens draw solid.
-void TCanvas::LineTo(int x, int y)
+// sets every other pixel, counted from the start point, which is set.
+void PaintLine(QImage &image, QImage *display, int scale, const TPen &pen, i64 x1, i64 y1, i64 x2, i64 y2,
+               const TextBox *clip)
 {
-    Record(TCanvasCall::Kind::LineTo, FPenPos.x(), FPenPos.y(), x, y);
-    const i64 x1 = FPenPos.x(), y1 = FPenPos.y();
-    FPenPos = {x, y};
-
-    const i64 dx = i64(x) - x1, dy = i64(y) - y1;
+    const i64 dx = x2 - x1, dy = y2 - y1;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     LinePlan l{};
     l.a0 = xMajor ? x1 : y1;
@@ -225,11 +279,11 @@ void TCanvas::LineTo(int x, int y)
     l.n = std::abs(da);
     l.m = std::abs(db);
 
-    Raster raster(FImage, FDisplay, FScale);
+    const int size = PenSize(pen);
+    const int low = PenLow(size);
+    Raster raster(image, display, scale, clip);
     if (l.n > 0 && raster.Width() > 0) {
-        const int size = PenSize(FPen);
-        const int low = PenLow(size);
-        const bool dotted = FPen.Style == psDot && size == 1;
+        const bool dotted = pen.Style == psDot && size == 1;
         // Positions whose square reaches the bitmap.
         const i64 aExtent = xMajor ? raster.Width() : raster.Height();
         const i64 bExtent = xMajor ? raster.Height() : raster.Width();
@@ -238,7 +292,7 @@ void TCanvas::LineTo(int x, int y)
         MajorRange(l, first, aExtent - 1 - low, lo, hi);
         MinorRange(l, first, bExtent - 1 - low, lo, hi);
         if (lo <= hi) {
-            const QRgb c = ColorToRgb(FPen.Color);
+            const QRgb c = ColorToRgb(pen.Color);
             const i128 num = i128(2) * lo * l.m + l.n;
             i64 off = static_cast<i64>(num / (i128(2) * l.n));
             i64 rem = static_cast<i64>(num % (i128(2) * l.n));
@@ -258,59 +312,370 @@ void TCanvas::LineTo(int x, int y)
             }
         }
     }
-    if (FOnChange)
+}
+
+} // namespace
+
+// What the canvas knows about texts: fonts built once, the advance of each
+// text and its glyph pixels, per font; and the text whose pixels wait.
+struct TTextCache {
+    struct Glyphs {
+        GlyphPixels fine; // at the display's scale
+        GlyphPixels plain;
+        bool hasFine = false, hasPlain = false;
+    };
+    struct Face {
+        QString name;
+        int size;
+        TFontStyles style;
+        QFont font;
+        QFontMetrics metrics;
+        QHash<QString, int> advances;
+        QHash<QString, Glyphs> glyphs;
+    };
+    struct Pending {
+        Face *face;
+        QString text;
+        i64 x, y;
+        int w;
+        QRgb brush, ink;
+        TextBox box; // clipped to the picture
+        struct Line {
+            TPen pen;
+            i64 x1, y1, x2, y2;
+        };
+        std::vector<Line> overLines; // painted after the text, over its box
+    };
+
+    // A handful of fonts at most; a plot uses two.
+    static constexpr std::size_t kMaxFaces = 8;
+    // Labels differ in a few digits; beyond this many texts of one font the
+    // cache starts afresh rather than grow without bound.
+    static constexpr qsizetype kMaxTexts = 1 << 14;
+    // Lines crossing a waiting text before it is painted anyway.
+    static constexpr std::size_t kMaxOverLines = 64;
+
+    std::deque<Face> faces;
+    std::optional<Pending> pending;
+    QPainterPath path; // vector target: the solid lines not yet stroked
+    TPen pathPen;
+    int layouts = 0;
+    int painted = 0;
+
+    Face &FaceFor(const TFont &f)
+    {
+        for (Face &face : faces)
+            if (face.name == f.Name && face.size == f.Size && face.style == f.Style)
+                return face;
+        // The waiting text's face stays; a deque keeps references to the rest.
+        if (faces.size() >= kMaxFaces && !(pending && pending->face == &faces.front()))
+            faces.pop_front();
+        const QFont font = CanvasFont(f);
+        faces.push_back({f.Name, f.Size, f.Style, font, QFontMetrics(font), {}, {}});
+        return faces.back();
+    }
+
+    int Advance(Face &face, const QString &text)
+    {
+        auto it = face.advances.constFind(text);
+        if (it != face.advances.constEnd())
+            return *it;
+        if (face.advances.size() >= kMaxTexts)
+            face.advances.clear();
+        ++layouts;
+        const int w = face.metrics.horizontalAdvance(text);
+        face.advances.insert(text, w);
+        return w;
+    }
+
+    const GlyphPixels &SpansOf(Face &face, const QString &text, int w, int scale)
+    {
+        if (face.glyphs.size() >= kMaxTexts)
+            face.glyphs.clear();
+        Glyphs &g = face.glyphs[text];
+        const bool fine = scale > 1;
+        if (!(fine ? g.hasFine : g.hasPlain)) {
+            ++layouts;
+            (fine ? g.fine : g.plain) = GlyphSpans(face.font, face.metrics.ascent(), w, face.metrics.height(), scale, text);
+            (fine ? g.hasFine : g.hasPlain) = true;
+        }
+        return fine ? g.fine : g.plain;
+    }
+};
+
+TCanvas::TCanvas(QImage &target) : FImage(target), FText(std::make_unique<TTextCache>()) {}
+
+TCanvas::TCanvas(QImage &target, QImage &display, int s)
+    : FImage(target), FDisplay(&display), FScale(s), FText(std::make_unique<TTextCache>())
+{
+}
+
+TCanvas::~TCanvas() = default;
+
+int TCanvas::TextLayouts() const { return FText->layouts; }
+int TCanvas::TextsPainted() const { return FText->painted; }
+
+void TCanvas::Record(TCanvasCall::Kind kind, int x1, int y1, int x2, int y2, const QString &text)
+{
+    if (FRecorder && !FVector)
+        FRecorder->push_back({kind, x1, y1, x2, y2, text, FPen, FBrush, FFont});
+}
+
+void TCanvas::Changed()
+{
+    if (FVector)
+        return;
+    if (FBatch > 0)
+        FBatchChanged = true;
+    else if (FOnChange)
         FOnChange();
 }
 
-static QFont CanvasFont(const TFont &f)
+void TCanvas::BeginBatch() { ++FBatch; }
+
+void TCanvas::EndBatch()
 {
-    QFont font(f.Name.isEmpty() ? QStringLiteral("Liberation Sans") : f.Name);
-    font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
-    font.setStyleStrategy(QFont::NoAntialias);
-    // Points at 96 dots per inch, rounded.
-    font.setPixelSize(std::max(1, (f.Size * 96 + 36) / 72));
-    font.setUnderline((f.Style & Styles(fsUnderline)) != 0);
-    font.setBold((f.Style & Styles(fsBold)) != 0);
-    font.setItalic((f.Style & Styles(fsItalic)) != 0);
-    return font;
+    if (FBatch == 0 || --FBatch > 0)
+        return;
+    FlushText();
+    if (FBatchChanged && FOnChange) {
+        FBatchChanged = false;
+        FOnChange();
+    }
+    FBatchChanged = false;
 }
 
-QSize TCanvas::TextExtent(const QString &text) const
+// Paints the waiting text: the opaque box, then its glyphs, both cut at the
+// box and the bitmap.
+void TCanvas::FlushText()
 {
-    QFontMetrics fm(CanvasFont(FFont));
-    return {fm.horizontalAdvance(text), fm.height()};
-}
-
-// The box is the text's advance by the font's height; glyphs are cut at it.
-void TCanvas::TextOut(int x, int y, const QString &text)
-{
-    Record(TCanvasCall::Kind::TextOut, x, y, x, y, text);
-    const QFont font = CanvasFont(FFont);
-    const QFontMetrics fm(font);
-    const int w = fm.horizontalAdvance(text), h = fm.height();
-    FPenPos = {ClampToInt(i64(x) + w), y};
+    if (!FText->pending)
+        return;
+    const TTextCache::Pending t = std::move(*FText->pending);
+    FText->pending.reset();
+    ++FText->painted;
+    const int h = t.face->metrics.height();
     {
         Raster raster(FImage, FDisplay, FScale);
-        raster.Fill(x, y, i64(x) + w, i64(y) + h, ColorToRgb(FBrush.Color));
+        raster.Fill(t.x, t.y, t.x + t.w, t.y + h, t.brush);
     }
-    const bool visible = i64(x) < FImage.width() && i64(y) < FImage.height() && i64(x) + w > 0 && i64(y) + h > 0;
-    if (w > 0 && visible) {
-        auto glyphs = [&](QImage &image, int scale) {
+    if (t.w <= 0)
+        return;
+    const auto glyphs = [&](QImage &image, int scale) {
+        const GlyphPixels &g = FText->SpansOf(*t.face, t.text, t.w, scale);
+        if (!g.copyable) {
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setRenderHint(QPainter::TextAntialiasing, false);
             p.scale(scale, scale);
-            p.setClipRect(QRect(x, y, w, h));
-            p.setFont(font);
-            p.setPen(QColor(ColorToRgb(FFont.Color)));
-            p.drawText(x, y + fm.ascent(), text);
-        };
-        glyphs(FImage, 1);
-        if (FDisplay && FScale > 1)
-            glyphs(*FDisplay, FScale);
+            p.setClipRect(QRect(int(t.x), int(t.y), t.w, h));
+            p.setFont(t.face->font);
+            p.setPen(QColor(t.ink));
+            p.drawText(int(t.x), int(t.y) + t.face->metrics.ascent(), t.text);
+            return;
+        }
+        Pixels pixels(image);
+        const i64 ox = t.x * scale, oy = t.y * scale;
+        for (const Span &sp : g.spans)
+            pixels.Fill(ox + sp.x0, oy + sp.y, ox + sp.x1, oy + sp.y + 1, t.ink);
+    };
+    glyphs(FImage, 1);
+    if (FDisplay && FScale > 1)
+        glyphs(*FDisplay, FScale);
+    for (const TTextCache::Pending::Line &l : t.overLines)
+        PaintLine(FImage, FDisplay, FScale, l.pen, l.x1, l.y1, l.x2, l.y2, &t.box);
+}
+
+// Fills [x1, x2) x [y1, y2) with the brush; the frame takes the pixels less
+// than the pen width from an edge, inside the rectangle, always solid.
+// Reversed corners are swapped.
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    Record(TCanvasCall::Kind::Rectangle, x1, y1, x2, y2);
+    if (FVector) {
+        VectorRectangle(x1, y1, x2, y2);
+        return;
     }
-    if (FOnChange)
-        FOnChange();
+    FlushText();
+    i64 l = std::min(x1, x2), r = std::max(x1, x2);
+    i64 t = std::min(y1, y2), b = std::max(y1, y2);
+    Raster raster(FImage, FDisplay, FScale);
+    const QRgb pen = ColorToRgb(FPen.Color);
+    const i64 w = PenSize(FPen);
+    if (r - l <= 2 * w || b - t <= 2 * w) {
+        raster.Fill(l, t, r, b, pen);
+    } else {
+        raster.Fill(l + w, t + w, r - w, b - w, ColorToRgb(FBrush.Color));
+        raster.Fill(l, t, r, t + w, pen);
+        raster.Fill(l, b - w, r, b, pen);
+        raster.Fill(l, t + w, l + w, b - w, pen);
+        raster.Fill(r - w, t + w, r, b - w, pen);
+    }
+    Changed();
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    Record(TCanvasCall::Kind::MoveTo, x, y, x, y);
+    FPenPos = {x, y};
+}
+
+// Each line pixel stamps the pen's square (PenSize). A dotted pen of width 1
+// sets every other pixel, counted from the start point, which is set; the
+// pattern starts afresh with every LineTo. Wider dotted pens draw solid.
+void TCanvas::LineTo(int x, int y)
+{
+    Record(TCanvasCall::Kind::LineTo, FPenPos.x(), FPenPos.y(), x, y);
+    const i64 x1 = FPenPos.x(), y1 = FPenPos.y();
+    if (FVector) {
+        VectorLineTo(FPenPos, {x, y});
+        FPenPos = {x, y};
+        return;
+    }
+    FPenPos = {x, y};
+
+    const int size = PenSize(FPen);
+    const int low = PenLow(size);
+    // A waiting text keeps waiting under a line that crosses its box: the
+    // line is painted now and once more, cut at the box, over the text.
+    if (FText->pending) {
+        const TextBox reach{std::min(x1, i64(x)) + low, std::min(y1, i64(y)) + low, std::max(x1, i64(x)) + low + size,
+                            std::max(y1, i64(y)) + low + size};
+        if (reach.Meets(FText->pending->box)) {
+            auto &over = FText->pending->overLines;
+            if (over.size() >= TTextCache::kMaxOverLines)
+                FlushText();
+            else
+                over.push_back({FPen, x1, y1, x, y});
+        }
+    }
+    PaintLine(FImage, FDisplay, FScale, FPen, x1, y1, x, y, nullptr);
+    Changed();
+}
+
+QSize TCanvas::TextExtent(const QString &text) const
+{
+    TTextCache::Face &face = FText->FaceFor(FFont);
+    return {FText->Advance(face, text), face.metrics.height()};
+}
+
+// The box is the text's advance by the font's height; glyphs are cut at it.
+// A box outside the bitmap changes nothing; one that a later box covers is
+// dropped while it waits.
+void TCanvas::TextOut(int x, int y, const QString &text)
+{
+    Record(TCanvasCall::Kind::TextOut, x, y, x, y, text);
+    TTextCache::Face &face = FText->FaceFor(FFont);
+    const int w = FText->Advance(face, text), h = face.metrics.height();
+    FPenPos = {ClampToInt(i64(x) + w), y};
+    if (FVector) {
+        VectorTextOut(x, y, w, h, text);
+        return;
+    }
+    const TextBox box = TextBox{x, y, i64(x) + w, i64(y) + h}.Clipped(FImage.width(), FImage.height());
+    if (!box.Empty()) {
+        if (FText->pending && !box.Contains(FText->pending->box))
+            FlushText();
+        FText->pending =
+            TTextCache::Pending{&face, text, x, y, w, ColorToRgb(FBrush.Color), ColorToRgb(FFont.Color), box, {}};
+        if (FBatch == 0)
+            FlushText();
+    }
+    Changed();
+}
+
+// --- vector target -------------------------------------------------------
+// Picture coordinates: pixel (x, y) is the unit square at (x, y). A pen
+// square centred on the ideal line, lines as paths with the pen's width,
+// texts in the same face (not the bitmap's unsmoothed rendering) on their
+// opaque box.
+
+void TCanvas::SetVectorTarget(QPainter *painter)
+{
+    if (painter == FVector)
+        return;
+    if (FVector) {
+        FlushPath();
+        FVector->restore();
+    }
+    FlushText();
+    FVector = painter;
+    if (FVector) {
+        FVector->save();
+        FVector->setRenderHint(QPainter::Antialiasing, true);
+        FVector->setRenderHint(QPainter::TextAntialiasing, true);
+        FText->path = QPainterPath();
+    }
+}
+
+void TCanvas::FlushPath()
+{
+    if (FText->path.isEmpty())
+        return;
+    const TPen &p = FText->pathPen;
+    FVector->strokePath(FText->path, QPen(QColor(ColorToRgb(p.Color)), PenSize(p), Qt::SolidLine, Qt::SquareCap,
+                                          Qt::MiterJoin));
+    FText->path = QPainterPath();
+}
+
+void TCanvas::VectorRectangle(int x1, int y1, int x2, int y2)
+{
+    FlushPath();
+    const qreal l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+    const qreal w = PenSize(FPen);
+    const QColor pen(ColorToRgb(FPen.Color));
+    if (r - l <= 2 * w || b - t <= 2 * w) {
+        FVector->fillRect(QRectF(l, t, r - l, b - t), pen);
+        return;
+    }
+    FVector->fillRect(QRectF(l, t, r - l, b - t), QColor(ColorToRgb(FBrush.Color)));
+    FVector->setPen(QPen(pen, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    FVector->setBrush(Qt::NoBrush);
+    FVector->drawRect(QRectF(l + w / 2, t + w / 2, r - l - w, b - t - w));
+}
+
+void TCanvas::VectorLineTo(QPoint from, QPoint to)
+{
+    if (from == to)
+        return; // no pixel either
+    const int size = PenSize(FPen);
+    const qreal c = PenLow(size) + qreal(size) / 2;
+    const QPointF a(from.x() + c, from.y() + c), b(to.x() + c, to.y() + c);
+    if (FPen.Style == psDot && size == 1) {
+        // Dots of one pixel from the start pixel's edge: dash and gap 1.
+        FlushPath();
+        const QPointF d = b - a;
+        const qreal len = std::max(std::abs(d.x()), std::abs(d.y()));
+        const QPointF half = d / len / 2;
+        QPen pen(QColor(ColorToRgb(FPen.Color)), 1, Qt::CustomDashLine, Qt::FlatCap);
+        pen.setDashPattern({1, 1});
+        FVector->setPen(pen);
+        FVector->drawLine(a - half, b - half);
+        return;
+    }
+    QPainterPath &path = FText->path;
+    if (!path.isEmpty() && (FText->pathPen.Color != FPen.Color || PenSize(FText->pathPen) != size))
+        FlushPath();
+    if (path.isEmpty() || path.currentPosition() != a)
+        path.moveTo(a);
+    FText->pathPen = FPen;
+    path.lineTo(b);
+}
+
+void TCanvas::VectorTextOut(int x, int y, int w, int h, const QString &text)
+{
+    FlushPath();
+    // Wholly outside the picture: nothing of it would show.
+    const TextBox box{x, y, i64(x) + w, i64(y) + h};
+    if (box.Clipped(FImage.width(), FImage.height()).Empty())
+        return;
+    TTextCache::Face &face = FText->FaceFor(FFont);
+    FVector->fillRect(QRectF(x, y, w, h), QColor(ColorToRgb(FBrush.Color)));
+    QFont font = face.font;
+    font.setStyleStrategy(QFont::PreferDefault);
+    FVector->setFont(font);
+    FVector->setPen(QColor(ColorToRgb(FFont.Color)));
+    FVector->drawText(QPointF(x, y + face.metrics.ascent()), text);
 }
 
 } // namespace vcl

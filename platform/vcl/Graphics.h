@@ -2,6 +2,7 @@
 // no antialiasing, LineTo leaves its end point undrawn, Rectangle fills with
 // the brush and frames with the pen, TextOut paints an opaque box in the
 // brush colour behind the text with its top-left corner at the given point.
+// The same operations can go to a QPainter instead, as vector drawing.
 #pragma once
 
 #include <QImage>
@@ -9,7 +10,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QPainter;
 
 namespace vcl {
 
@@ -62,13 +66,16 @@ struct TCanvasCall {
     TFont font;
 };
 
+struct TTextCache;
+
 class TCanvas {
 public:
-    explicit TCanvas(QImage &target) : FImage(target) {}
+    explicit TCanvas(QImage &target);
     // Draws as well, s times finer, into display: every pixel becomes an
     // s x s block and text is set at the finer resolution. Only for showing
     // on a scaled screen; target stays the picture itself.
-    TCanvas(QImage &target, QImage &display, int s) : FImage(target), FDisplay(&display), FScale(s) {}
+    TCanvas(QImage &target, QImage &display, int s);
+    ~TCanvas();
     TCanvas(const TCanvas &) = delete;
     TCanvas &operator=(const TCanvas &) = delete;
 
@@ -88,11 +95,35 @@ public:
     // Records every following operation into calls (nullptr: stop).
     void SetRecorder(std::vector<TCanvasCall> *calls) { FRecorder = calls; }
 
-    // Called after every operation that changed pixels.
+    // Called after every operation that changed pixels; inside a batch
+    // once, at its end.
     void SetOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
+
+    // Between the outermost BeginBatch and its EndBatch a text's pixels wait
+    // until a later operation could meet its box, and a text box that a
+    // later one covers completely is never painted: the final pixels are the
+    // same, but the bitmap is complete only after EndBatch.
+    void BeginBatch();
+    void EndBatch();
+
+    // Sends every following operation to painter, in picture coordinates,
+    // instead of to the pixels (nullptr: back to the pixels). Meanwhile the
+    // bitmap, the recorder and OnChange stay untouched.
+    void SetVectorTarget(QPainter *painter);
+
+    // Work done so far, for tests: texts laid out (advance or glyphs worked
+    // out) and text boxes painted onto the pixels.
+    int TextLayouts() const;
+    int TextsPainted() const;
 
 private:
     void Record(TCanvasCall::Kind kind, int x1, int y1, int x2, int y2, const QString &text = {});
+    void Changed();
+    void FlushText();
+    void FlushPath();
+    void VectorRectangle(int x1, int y1, int x2, int y2);
+    void VectorLineTo(QPoint from, QPoint to);
+    void VectorTextOut(int x, int y, int w, int h, const QString &text);
 
     QImage &FImage;
     QImage *FDisplay = nullptr;
@@ -103,6 +134,22 @@ private:
     QPoint FPenPos;
     std::vector<TCanvasCall> *FRecorder = nullptr;
     std::function<void()> FOnChange;
+    int FBatch = 0;
+    bool FBatchChanged = false;
+    QPainter *FVector = nullptr;
+    std::unique_ptr<TTextCache> FText;
+};
+
+// A batch for one scope, ended on every way out of it.
+class TCanvasBatch {
+public:
+    explicit TCanvasBatch(TCanvas &canvas) : FCanvas(canvas) { FCanvas.BeginBatch(); }
+    ~TCanvasBatch() { FCanvas.EndBatch(); }
+    TCanvasBatch(const TCanvasBatch &) = delete;
+    TCanvasBatch &operator=(const TCanvasBatch &) = delete;
+
+private:
+    TCanvas &FCanvas;
 };
 
 } // namespace vcl
