@@ -2,6 +2,8 @@
 
 #include <rtl/Math.h>
 
+#include <QPainter>
+
 namespace fp = rtl::fp;
 
 TFunction::TFunction(QWidget *parent, int left, int top, int height, int width) : vcl::TImage(nullptr)
@@ -23,6 +25,7 @@ TFunction::TFunction(QWidget *parent, int left, int top, int height, int width) 
 
 void TFunction::SetCount(std::int32_t n)
 {
+    FAsDrawn = false;
     FCount = std::max(n, 0);
     FValues.resize(static_cast<std::size_t>(FCount) + 1, 0.0L);
 }
@@ -162,7 +165,12 @@ std::optional<FourDigits> QuickFourDigits(long double v)
 void TFunction::Draw(const QString &title)
 {
     FTitle = title;
+    FAsDrawn = true;
+    FDrawnSize = size();
     vcl::TCanvas &canvas = Canvas();
+    FDrawnPen = canvas.Pen();
+    FDrawnBrush = canvas.Brush();
+    FDrawnFont = canvas.Font();
     // One repaint at the end, also when a step below raises: the picture
     // drawn so far is shown.
     const vcl::TCanvasBatch batch(canvas);
@@ -197,6 +205,42 @@ void TFunction::Draw(const QString &title)
         canvas.LineTo(static_cast<int>(t), FPy);
     }
     canvas.Pen().Color = vcl::clBlack;
+}
+
+bool TFunction::DrawVector(QPainter &painter)
+{
+    if (!FAsDrawn || size() != FDrawnSize)
+        return false;
+    const std::int32_t px = FPx, py = FPy;
+    vcl::TCanvas &canvas = Canvas();
+    const vcl::TPen pen = canvas.Pen();
+    const vcl::TBrush brush = canvas.Brush();
+    const vcl::TFont font = canvas.Font();
+    const QPoint penPos = canvas.PenPos();
+    canvas.SetVectorTarget(&painter);
+    canvas.Pen() = FDrawnPen;
+    canvas.Brush() = FDrawnBrush;
+    canvas.Font() = FDrawnFont;
+    // Back to the pixels with the canvas as it was, on every way out.
+    const auto restore = [&] {
+        canvas.Pen() = pen;
+        canvas.Brush() = brush;
+        canvas.Font() = font;
+        canvas.MoveTo(penPos.x(), penPos.y()); // not recorded: still the vector target
+        canvas.SetVectorTarget(nullptr);
+    };
+    try {
+        Draw(FTitle);
+    } catch (const rtl::Exception &) {
+        // The bitmap's Draw stopped at the same operation.
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    FPx = px;
+    FPy = py;
+    return true;
 }
 
 void TFunction::DrawDecorations(long double dx)

@@ -4,11 +4,14 @@
 
 #include <vcl/ExtCtrls.h>
 
+#include <QSize>
 #include <QString>
 
 #include <cassert>
 #include <cstdint>
 #include <vector>
+
+class QPainter;
 
 class TFunction : public vcl::TImage {
     Q_OBJECT
@@ -29,22 +32,27 @@ public:
     void SetValues(std::int32_t i, long double v)
     {
         assert(i >= 0 && i <= FCount);
+        FAsDrawn = false;
         FValues[static_cast<std::size_t>(i)] = v;
     }
     // The contiguous sample array, for the integrator to write in place.
-    long double *Data() { return FValues.data(); }
+    long double *Data()
+    {
+        FAsDrawn = false;
+        return FValues.data();
+    }
 
     long double XMin() const { return FXMin; }
     long double XMax() const { return FXMax; }
     long double YMin() const { return FYMin; }
     long double YMax() const { return FYMax; }
-    void SetXMin(long double v) { FXMin = v; }
-    void SetXMax(long double v) { FXMax = v; }
-    void SetYMin(long double v) { FYMin = v; }
-    void SetYMax(long double v) { FYMax = v; }
+    void SetXMin(long double v) { FXMin = v, FAsDrawn = false; }
+    void SetXMax(long double v) { FXMax = v, FAsDrawn = false; }
+    void SetYMin(long double v) { FYMin = v, FAsDrawn = false; }
+    void SetYMax(long double v) { FYMax = v, FAsDrawn = false; }
 
     QString Title() const { return FTitle; }
-    void SetTitle(const QString &t) { FTitle = t; }
+    void SetTitle(const QString &t) { FTitle = t, FAsDrawn = false; }
 
     std::int32_t Px() const { return FPx; }
     std::int32_t Py() const { return FPy; }
@@ -55,6 +63,12 @@ public:
     void WorldToPixel(long double x, long double y, std::int32_t &px, std::int32_t &py);
 
     void Draw(const QString &title);
+
+    // Repeats the last Draw on painter as vector drawing, in picture
+    // coordinates; the plot and its bitmap stay as they are. False, with
+    // nothing drawn, when the plot has changed since (or never drew): then
+    // only the bitmap still shows that picture.
+    bool DrawVector(QPainter &painter);
 
 private:
     // The row of world y: the rule of WorldToPixel, also used by the curve.
@@ -73,4 +87,11 @@ private:
     long double FYMin = -1;
     long double FYMax = 1;
     QString FTitle;
+    // The samples, window, title and size are those of the last Draw.
+    bool FAsDrawn = false;
+    QSize FDrawnSize;
+    // The canvas state that Draw started from (a failed Draw leaves its own).
+    vcl::TPen FDrawnPen;
+    vcl::TBrush FDrawnBrush;
+    vcl::TFont FDrawnFont;
 };
