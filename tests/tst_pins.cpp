@@ -45,6 +45,10 @@ private slots:
     void commands();
     void plotSizes_data();
     void plotSizes();
+    void manyMaxima_data();
+    void manyMaxima();
+    void finerDisplay_data();
+    void finerDisplay();
 
 private:
     WindowFixture fx;
@@ -149,6 +153,98 @@ void TestPins::plotSizes()
     plot.SetYMax(4);
     plot.Draw(QStringLiteral("H:  -13,6057 eV"));
     QCOMPARE(QString(BitmapDigest(plot.Bitmap())), digest);
+}
+
+// Digests below taken from the code before the batched canvas, too.
+// Tens of thousands of maxima through the window, their labels on top of
+// each other: "manuell" at E = 100000 eV over 100000 pm with 10^6 steps,
+// and "automatisch" at E = -0,000001 eV.
+void TestPins::manyMaxima_data()
+{
+    QTest::addColumn<QString>("energy");
+    QTest::addColumn<QString>("range"); // empty: "automatisch" only
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("wDigest");
+    QTest::addColumn<QString>("psiDigest");
+    QTest::newRow("E_100000_1M_W") << "100000" << "100000" << 1000000 << 0 << "ac0dbe750a6bbcaf" << "b0ed95b09ffc55d7";
+    QTest::newRow("E_-0,000001_auto_Psi") << "-0,000001" << "" << 0 << 1 << "65ca2255d720307b" << "a58824944f3e9960";
+}
+
+void TestPins::manyMaxima()
+{
+    QFETCH(QString, energy);
+    QFETCH(QString, range);
+    QFETCH(int, steps);
+    QFETCH(int, mode);
+    QFETCH(QString, wDigest);
+    QFETCH(QString, psiDigest);
+    TForm1 &f = *fx.form;
+    f.RadioGroup1->SetItemIndex(mode);
+    f.LabeledEdit4->SetText(range.isEmpty() ? energy : QStringLiteral("-13,6057"));
+    f.Button1Click(f.Button1);
+    if (!range.isEmpty()) {
+        f.LabeledEdit4->SetText(energy);
+        f.LabeledEdit1->SetText(range);
+        f.Steps()->SetValue(steps);
+        f.Button3Click(f.Button3);
+    }
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QCOMPARE(QString(BitmapDigest(f.Probability()->Bitmap())) + ' ' + QString(BitmapDigest(f.Psi()->Bitmap())),
+             wDigest + ' ' + psiDigest);
+}
+
+// The finer drawing for a screen scaled by 2 and 3 (blocks for lines, text
+// set anew at that resolution): a plot's calls drawn again in one batch on
+// a picture control at that scale.
+void TestPins::finerDisplay_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("scale2") << 2 << "0c0e27fcd7697fdb";
+    QTest::newRow("scale3") << 3 << "df89ac3d85fa0c91";
+}
+
+void TestPins::finerDisplay()
+{
+    QFETCH(int, scale);
+    QFETCH(QString, digest);
+    QWidget parent;
+    TFunction plot(&parent, 0, 0, 150, 260);
+    plot.SetCount(2000);
+    for (std::int32_t i = 0; i <= 2000; ++i)
+        plot.SetValues(i, std::sin(static_cast<long double>(i) / 37) * (1 + static_cast<long double>(i) / 500));
+    plot.SetXMin(-1e-10L);
+    plot.SetXMax(2e-9L);
+    plot.SetYMin(-5);
+    plot.SetYMax(4);
+    std::vector<vcl::TCanvasCall> calls;
+    plot.Canvas().SetRecorder(&calls);
+    plot.Draw(QStringLiteral("H:  -13,6057 eV"));
+
+    vcl::TImage image(&parent);
+    image.resize(260, 150);
+    image.SetDisplayScale(scale);
+    vcl::TCanvas &canvas = image.Canvas();
+    {
+        const vcl::TCanvasBatch batch(canvas);
+        for (const vcl::TCanvasCall &c : calls) {
+            canvas.Pen() = c.pen;
+            canvas.Brush() = c.brush;
+            canvas.Font() = c.font;
+            if (c.kind == vcl::TCanvasCall::Kind::Rectangle)
+                canvas.Rectangle(c.x1, c.y1, c.x2, c.y2);
+            else if (c.kind == vcl::TCanvasCall::Kind::TextOut)
+                canvas.TextOut(c.x1, c.y1, c.text);
+            else
+                canvas.MoveTo(c.x1, c.y1);
+            if (c.kind == vcl::TCanvasCall::Kind::LineTo)
+                canvas.LineTo(c.x2, c.y2);
+        }
+    }
+    QCOMPARE(image.Bitmap(), plot.Bitmap());
+    QCOMPARE(image.Display().size(), plot.Bitmap().size() * scale);
+    QCOMPARE(QString(BitmapDigest(image.Display())), digest);
 }
 
 QTEST_MAIN(TestPins)
