@@ -5,6 +5,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 using namespace rtl;
 
@@ -30,6 +33,11 @@ private slots:
     void strToInt();
     void numberEntry_data();
     void numberEntry();
+    void digitsFormat_data();
+    void digitsFormat();
+    void digitsRoundTrip_data();
+    void digitsRoundTrip();
+    void digitsRoundTripOfRandomBits();
     void trim();
     void faults();
     void faultTexts();
@@ -200,6 +208,115 @@ void TestRtl::numberEntry()
     QCOMPARE(QString::fromStdString(n), normalized);
     long double v;
     QCOMPARE(TryTextToFloat(n, v), ok);
+}
+
+namespace {
+
+// The 80 bits of an extended real; padding bytes are not compared.
+bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
+long double FromBits(std::uint64_t mantissa, std::uint16_t signAndExponent)
+{
+    long double v = 0;
+    std::memcpy(&v, &mantissa, 8);
+    std::memcpy(reinterpret_cast<char *>(&v) + 8, &signAndExponent, 2);
+    return v;
+}
+
+} // namespace
+
+void TestRtl::digitsFormat_data()
+{
+    QTest::addColumn<char>("sep");
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one") << ',' << 1.0L << 21 << "1,00000000000000000000E+00";
+    QTest::newRow("pointLocale") << '.' << 1.0L << 21 << "1.00000000000000000000E+00";
+    QTest::newRow("tenthIsNotExact") << ',' << 0.1L << 21 << "1,00000000000000000001E-01";
+    QTest::newRow("negative") << ',' << -13.605697829665293446L << 21 << "-1,36056978296652934463E+01";
+    QTest::newRow("zero") << ',' << 0.0L << 21 << "0,00000000000000000000E+00";
+    QTest::newRow("negativeZeroKeepsSign") << ',' << -0.0L << 21 << "-0,00000000000000000000E+00";
+    QTest::newRow("exactTieGoesToEven") << ',' << 2.5L << 1 << "2E+00";
+    QTest::newRow("carryIntoExponent") << ',' << 9.96L << 2 << "1,0E+01";
+    QTest::newRow("largest") << ',' << LDBL_MAX << 21 << "1,18973149535723176502E+4932";
+    QTest::newRow("smallestDenormal") << ',' << std::numeric_limits<long double>::denorm_min() << 21
+                                      << "3,64519953188247460253E-4951";
+    QTest::newRow("infinity") << ',' << HUGE_VALL << 21 << "INF";
+    QTest::newRow("minusInfinity") << ',' << -HUGE_VALL << 21 << "-INF";
+    QTest::newRow("nan") << ',' << std::numeric_limits<long double>::quiet_NaN() << 21 << "NAN";
+}
+
+void TestRtl::digitsFormat()
+{
+    QFETCH(char, sep);
+    QFETCH(long double, value);
+    QFETCH(int, digits);
+    QFETCH(QString, expected);
+    SeparatorScope scope(sep);
+    QCOMPARE(QString::fromStdString(FloatToStrDigits(value, digits)), expected);
+}
+
+void TestRtl::digitsRoundTrip_data()
+{
+    QTest::addColumn<long double>("value");
+    const long double denormMin = std::numeric_limits<long double>::denorm_min();
+    QTest::newRow("negativeZero") << -0.0L;
+    QTest::newRow("zero") << 0.0L;
+    QTest::newRow("smallestDenormal") << denormMin;
+    QTest::newRow("negativeSmallestDenormal") << -denormMin;
+    QTest::newRow("largestDenormal") << LDBL_MIN - denormMin;
+    QTest::newRow("midDenormal") << FromBits(0x2B5E'1A3C'9F00'7C11ULL, 0);
+    QTest::newRow("smallestNormal") << LDBL_MIN;
+    QTest::newRow("largest") << LDBL_MAX;
+    QTest::newRow("negativeLargest") << -LDBL_MAX;
+    QTest::newRow("justBelowOne") << std::nextafter(1.0L, 0.0L);
+    QTest::newRow("justAboveOne") << std::nextafter(1.0L, 2.0L);
+    QTest::newRow("allMantissaBits") << FromBits(~0ULL, 0x3FFF);
+    QTest::newRow("tenth") << 0.1L;
+    QTest::newRow("thirdOfPi") << 3.14159265358979323846264L / 3;
+    QTest::newRow("rydberg") << -13.605697829665293446L;
+    QTest::newRow("bohrRadiusInMetres") << 5.29177210903e-11L;
+    QTest::newRow("powerOfTwo2e64") << 18446744073709551616.0L;
+    QTest::newRow("oddInteger2e64MinusOne") << 18446744073709551615.0L;
+    QTest::newRow("doubleMaxWidened") << static_cast<long double>(DBL_MAX);
+}
+
+// Every extended real, written with 21 digits, reads back to the same 80
+// bits under both separators.
+void TestRtl::digitsRoundTrip()
+{
+    QFETCH(long double, value);
+    for (char sep : {',', '.'}) {
+        SeparatorScope scope(sep);
+        const std::string text = FloatToStrDigits(value, 21);
+        long double back = 42;
+        QVERIFY2(TryTextToFloat(text, back), text.c_str());
+        QVERIFY2(SameBits(back, value), text.c_str());
+    }
+}
+
+// Mantissas of every shape over the whole exponent range, 18 digits being
+// known too few for many of them.
+void TestRtl::digitsRoundTripOfRandomBits()
+{
+    SeparatorScope scope(',');
+    std::mt19937_64 random(20261222);
+    int fewerDigitsFail = 0;
+    for (int n = 0; n < 200000; ++n) {
+        const std::uint64_t mantissa = random() | 0x8000'0000'0000'0000ULL; // normal: integer bit set
+        const auto exponent = static_cast<std::uint16_t>(1 + random() % 0x7FFE);
+        const long double value = FromBits(mantissa, static_cast<std::uint16_t>(exponent | (n % 2 ? 0x8000 : 0)));
+        long double back = 0;
+        const std::string text = FloatToStrDigits(value, 21);
+        QVERIFY2(TryTextToFloat(text, back), text.c_str());
+        if (!SameBits(back, value))
+            QFAIL(text.c_str());
+        long double shorter = 0;
+        QVERIFY(TryTextToFloat(FloatToStrDigits(value, 18), shorter));
+        fewerDigitsFail += !SameBits(shorter, value);
+    }
+    QVERIFY(fewerDigitsFail > 1000); // the test would notice a formatter that dropped digits
 }
 
 void TestRtl::trim()

@@ -1,7 +1,9 @@
 #include "SysUtils.h"
 #include "Math.h"
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -161,6 +163,24 @@ std::string FloatToStrExponent(long double value, int precision, int expDigits)
     }
     out += 'E';
     out += ExponentText(d.exponent - 1, expDigits, true);
+    return out;
+}
+
+std::string FloatToStrDigits(long double value, int digits)
+{
+    if (!fp::IsFinite(value))
+        return NonFinite(value);
+    // to_chars: exact, correctly rounded and free of the C locale.
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                                 std::clamp(digits, 1, 30) - 1);
+    std::string out(buf, r.ptr);
+    for (char &ch : out) {
+        if (ch == '.')
+            ch = DecimalSeparator();
+        else if (ch == 'e')
+            ch = 'E';
+    }
     return out;
 }
 

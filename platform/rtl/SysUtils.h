@@ -55,6 +55,13 @@ std::string FloatToStrGeneral(long double value, int precision, int expDigits);
 // exponent of at least expDigits digits ("5,64190E-01").
 std::string FloatToStrExponent(long double value, int precision, int expDigits);
 
+// Scientific format with exactly digits significant digits (1..30), the
+// regional separator and an exponent of at least two digits, always signed
+// ("-1,23456789012345678901E-05"). Correctly rounded; 21 digits read back
+// through TryTextToFloat to the same extended real, negative zero and
+// denormals included. Non-finite values give "NAN", "INF" or "-INF".
+std::string FloatToStrDigits(long double value, int digits);
+
 // Text to extended: [sign] digits/separator [E [sign] digits], nothing else.
 // Fails on empty text and on values beyond the extended range.
 bool TryTextToFloat(std::string_view text, long double &value);
