@@ -1,9 +1,19 @@
 #include "UMyPopupmenu.h"
 
+#include "PictureExport.h"
 #include "SaveFileName.h"
+#include "UFunction.h"
 
 #include <vcl/PictureIO.h>
+#include <vcl/Printers.h>
 
+#include <QClipboard>
+#include <QDate>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
 #include <QWidget>
 
 QPoint MenuPointFor(QWidget *control, int x, int y)
@@ -11,16 +21,86 @@ QPoint MenuPointFor(QWidget *control, int x, int y)
     return control ? control->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
 }
 
-TMyPopupmenu::TMyPopupmenu() : vcl::TPopupMenu(nullptr), FSaveItem(new vcl::TMenuItem(this))
+TPictureFormat PictureFormatFor(const QString &fileName)
+{
+    const QString ext = ExtensionOf(fileName).toLower();
+    if (ext == QLatin1String(".bmp"))
+        return TPictureFormat::Bmp;
+    if (ext == QLatin1String(".png"))
+        return TPictureFormat::Png;
+    if (ext == QLatin1String(".svg"))
+        return TPictureFormat::Svg;
+    if (ext == QLatin1String(".pdf"))
+        return TPictureFormat::Pdf;
+    return TPictureFormat::Jpeg;
+}
+
+void WritePicture(vcl::TImage *target, TPictureFormat format, const QString &fileName)
+{
+    switch (format) {
+    case TPictureFormat::Bmp:
+        vcl::WriteBmp(target->Bitmap(), fileName);
+        break;
+    case TPictureFormat::Png:
+        vcl::WritePng(target->Bitmap(), fileName);
+        break;
+    case TPictureFormat::Svg:
+        WriteSvg(target, fileName);
+        break;
+    case TPictureFormat::Pdf:
+        WritePdf(target, fileName);
+        break;
+    case TPictureFormat::Jpeg:
+        vcl::WriteJpeg(target->Bitmap(), fileName, 90);
+        break;
+    }
+}
+
+void PaintPage(QPainter &painter, const QRectF &page, vcl::TImage *target, const QString &caption)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    const qreal line = metrics.height();
+    const QRectF room(page.left(), page.top(), page.width(), std::max<qreal>(0, page.height() - 2 * line));
+    const QSizeF size = QSizeF(target->Bitmap().size()).scaled(room.size(), Qt::KeepAspectRatio);
+    const QRectF picture(QPointF(room.left() + (room.width() - size.width()) / 2, room.top()), size);
+    PaintPicture(painter, target, picture);
+    painter.setPen(Qt::black);
+    const QRectF under(picture.left(), picture.bottom() + line / 2, picture.width(), line);
+    painter.drawText(under, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(caption, Qt::ElideRight, std::max(page.width(), picture.width())));
+}
+
+TMyPopupmenu::TMyPopupmenu()
+    : vcl::TPopupMenu(nullptr), FSaveItem(new vcl::TMenuItem(this)), FCopyItem(new vcl::TMenuItem(this)),
+      FPrintItem(new vcl::TMenuItem(this)), FValuesItem(new vcl::TMenuItem(this))
 {
     FSaveItem->SetCaption(QStringLiteral("Bild speichern"));
     FSaveItem->OnClick = [this](QObject *sender) { SavePicture(sender); };
     Items().Add(FSaveItem);
+    FCopyItem->SetCaption(QStringLiteral("Bild kopieren"));
+    FCopyItem->OnClick = [this](QObject *sender) { CopyPicture(sender); };
+    Items().Add(FCopyItem);
+    FPrintItem->SetCaption(QStringLiteral("Bild drucken …"));
+    FPrintItem->OnClick = [this](QObject *sender) { PrintPicture(sender); };
+    Items().Add(FPrintItem);
+    FValuesItem->SetCaption(QStringLiteral("Werte speichern …"));
+    FValuesItem->OnClick = [this](QObject *sender) { SaveValues(sender); };
+    Items().Add(FValuesItem);
+}
+
+void TMyPopupmenu::SetTarget(vcl::TImage *target)
+{
+    FTarget = target;
+    // Only plots have samples.
+    FValuesItem->setVisible(qobject_cast<TFunction *>(target) != nullptr);
 }
 
 void TMyPopupmenu::PopupFor(int X, int Y, QObject *Sender)
 {
-    FTarget = qobject_cast<vcl::TImage *>(Sender);
+    SetTarget(qobject_cast<vcl::TImage *>(Sender));
     Popup(X, Y);
 }
 
@@ -29,11 +109,47 @@ void TMyPopupmenu::SavePicture(QObject *)
     if (!FTarget)
         return;
     const std::optional<QString> fileName =
-        AskSaveFileName(this, {QStringLiteral("Bitmap|*.bmp|JPEG|*.jpg"), QStringLiteral("jpg"), 2, FTarget->Name()});
+        AskSaveFileName(this, {QStringLiteral("Bitmap|*.bmp|JPEG|*.jpg|PNG|*.png|SVG|*.svg|PDF|*.pdf"),
+                               QStringLiteral("jpg"), 2, FTarget->Name()});
     if (!fileName)
         return;
-    if (ExtensionOf(*fileName).compare(QLatin1String(".bmp"), Qt::CaseInsensitive) == 0)
-        vcl::WriteBmp(FTarget->Bitmap(), *fileName);
-    else
-        vcl::WriteJpeg(FTarget->Bitmap(), *fileName, 90);
+    WritePicture(FTarget, PictureFormatFor(*fileName), *fileName);
+}
+
+void TMyPopupmenu::CopyPicture(QObject *)
+{
+    if (FTarget)
+        QGuiApplication::clipboard()->setImage(FTarget->Bitmap());
+}
+
+void TMyPopupmenu::PrintPicture(QObject *)
+{
+    if (!FTarget)
+        return;
+    const QString date = QLocale(QLocale::German).toString(QDate::currentDate(), QStringLiteral("dd.MM.yyyy"));
+    const QString caption = OnCaption ? OnCaption(FTarget) : date;
+    QPointer<vcl::TImage> target = FTarget;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(FTarget->Name());
+    vcl::PrintWithPreview(printer, [target, caption](QPrinter &p) {
+        if (!target)
+            return;
+        // The painter's origin is the printable area's corner.
+        QPainter painter(&p);
+        PaintPage(painter, QRectF(QPointF(0, 0), p.pageRect(QPrinter::DevicePixel).size()), target, caption);
+    });
+}
+
+void TMyPopupmenu::SaveValues(QObject *)
+{
+    auto *plot = qobject_cast<TFunction *>(FTarget.data());
+    if (!plot)
+        return;
+    const std::vector<TSampleColumn> columns =
+        OnSampleColumns ? OnSampleColumns(plot) : std::vector<TSampleColumn>{{plot->Name(), plot}};
+    const std::optional<QString> fileName =
+        AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, plot->Name()});
+    if (!fileName)
+        return;
+    WriteSamplesCsv(columns, *fileName);
 }

@@ -1,7 +1,10 @@
-// The right-click menu of the pictures: one entry that saves the picture
-// last clicked as a BMP or JPEG file, by default in "Daten" beside the
-// program.
+// The right-click menu of the pictures: saving the picture last clicked as
+// a BMP, JPEG, PNG, SVG or PDF file (by default in "Daten" beside the
+// program), copying it, printing it with a caption, and for the plots
+// saving their samples as CSV.
 #pragma once
+
+#include "SampleExport.h"
 
 #include <vcl/ExtCtrls.h>
 #include <vcl/Menus.h>
@@ -10,7 +13,25 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPrinter;
 class QWidget;
+class TFunction;
+
+enum class TPictureFormat { Bmp, Jpeg, Png, Svg, Pdf };
+
+// By the file name's extension, in any case; anything unknown is JPEG.
+TPictureFormat PictureFormatFor(const QString &fileName);
+
+// Writes target's picture in that format.
+void WritePicture(vcl::TImage *target, TPictureFormat format, const QString &fileName);
+
+// One printed page: the picture as large as the page allows with its aspect
+// kept, and the caption in one line under it.
+void PaintPage(QPainter &painter, const QRectF &page, vcl::TImage *target, const QString &caption);
 
 class TMyPopupmenu : public vcl::TPopupMenu {
     Q_OBJECT
@@ -20,11 +41,28 @@ public:
     // (X, Y) in screen coordinates.
     void PopupFor(int X, int Y, QObject *Sender);
 
+    // What the entries act on, as a right-click on it would set it; the
+    // keyboard's way in.
+    void SetTarget(vcl::TImage *target);
+    vcl::TImage *Target() const { return FTarget; }
+
     void SavePicture(QObject *Sender);
+    void CopyPicture(QObject *Sender);
+    void PrintPicture(QObject *Sender);
+    void SaveValues(QObject *Sender);
+
+    // The printed caption for a picture; without one only the date.
+    std::function<QString(vcl::TImage *)> OnCaption;
+    // The columns a plot's values are saved with; without one the plot's
+    // own samples under its name.
+    std::function<std::vector<TSampleColumn>(TFunction *)> OnSampleColumns;
 
 private:
     QPointer<vcl::TImage> FTarget; // not owned
     vcl::TMenuItem *FSaveItem;     // owned by the menu
+    vcl::TMenuItem *FCopyItem;
+    vcl::TMenuItem *FPrintItem;
+    vcl::TMenuItem *FValuesItem;
 };
 
 // The screen point of a press at (x, y) in control's own coordinates, where

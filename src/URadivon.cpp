@@ -10,9 +10,12 @@
 #include <rtl/Math.h>
 #include <rtl/SysUtils.h>
 
+#include <QDate>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -221,6 +224,7 @@ void TForm1::FormCreate(QObject *)
     }
 
     PlotMenu = new TMyPopupmenu();
+    WirePictureCommands();
 }
 
 QString TForm1::PlotTitle() const
@@ -375,4 +379,50 @@ void TForm1::ImageMouseDown(QObject *sender, vcl::TMouseButton, vcl::TShiftState
         const QPoint p = MenuPointFor(qobject_cast<QWidget *>(sender), x, y);
         PlotMenu->PopupFor(p.x(), p.y(), sender);
     }
+}
+
+void TForm1::WirePictureCommands()
+{
+    PlotMenu->OnCaption = [this](vcl::TImage *picture) { return PrintCaption(picture); };
+    PlotMenu->OnSampleColumns = [this](TFunction *plot) {
+        if (plot == ProbabilityPlot)
+            return std::vector<TSampleColumn>{{QStringLiteral("W(r)"), ProbabilityPlot},
+                                              {QStringLiteral("Psi(r)"), PsiPlot}};
+        return std::vector<TSampleColumn>{{QStringLiteral("Psi(r)"), plot}};
+    };
+    // Save, copy and print, as the menu's first three entries.
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_S), 0}, {QKeySequence(Qt::CTRL | Qt::Key_C), 1}, {QKeySequence(Qt::CTRL | Qt::Key_P), 2}};
+    for (const auto &[key, entry] : keys) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, entry = entry] {
+            vcl::TImage *picture = CurrentPicture();
+            if (!picture)
+                return;
+            PlotMenu->SetTarget(picture);
+            PlotMenu->Items()[entry]->Click();
+        });
+    }
+}
+
+vcl::TImage *TForm1::CurrentPicture() const
+{
+    vcl::TTabSheet *page = PageControl1->ActivePage();
+    if (page == TabSheet1)
+        return TextImage;
+    if (page == TabSheet2)
+        return PsiPlot->isHidden() ? ProbabilityPlot : PsiPlot; // made later, so on top
+    return nullptr;
+}
+
+QString TForm1::PrintCaption(vcl::TImage *picture) const
+{
+    const QString date = QLocale(QLocale::German).toString(QDate::currentDate(), QStringLiteral("dd.MM.yyyy"));
+    auto *plot = qobject_cast<TFunction *>(picture);
+    if (!plot)
+        return QStringLiteral("Theorie, ") + date;
+    const QString title = plot->Title().isEmpty() ? PlotTitle() : plot->Title();
+    const std::string range = rtl::FloatToStrGeneral(rtl::fp::Mul(plot->XMax(), solver::kMetresToPicometres), 15, 0);
+    return QStringLiteral("%1, Schrittzahl %2, xmax %3 pm, %4")
+        .arg(title, QString::number(plot->Count()), QString::fromStdString(range), date);
 }

@@ -74,6 +74,11 @@ private:
     // Wmax and the visible plot for the selected display mode.
     void ApplyDisplayMode();
     QString PlotTitle() const;
+    // The menu's captions, value columns and keyboard shortcuts.
+    void WirePictureCommands();
+    // The picture on the current page: on "Berechnung" the plot shown.
+    vcl::TImage *CurrentPicture() const;
+    QString PrintCaption(vcl::TImage *picture) const;
 
     TFunction *ProbabilityPlot = nullptr;
     TFunction *PsiPlot = nullptr;

@@ -47,7 +47,7 @@ void Put(const QString &path, const QByteArray &data)
     f.write(data);
 }
 
-// "bmp", "jpeg" or empty, by the file's own bytes.
+// "bmp", "jpeg", "png" or empty, by the file's own bytes.
 QByteArray FormatOf(const QString &path)
 {
     QImageReader r(path);
@@ -353,7 +353,6 @@ void TestExport::jpegIsBaselineJfifAtQuality90()
 
 void TestExport::menuOpensAtPressedPoint()
 {
-    QCOMPARE(menu->Items().Count(), 1);
     QCOMPARE(menu->Items()[0]->Caption(), QString("Bild speichern"));
 
     window->move(70, 30);
@@ -393,7 +392,7 @@ void TestExport::offeredNameAndType()
     QCOMPARE(requests.size(), 1);
     const vcl::TSaveDialogRequest &r = requests[0];
     QCOMPARE(r.initialDir, dir->path() + "/Daten/");
-    QCOMPARE(r.filter, QString("Bitmap|*.bmp|JPEG|*.jpg"));
+    QCOMPARE(r.filter, QString("Bitmap|*.bmp|JPEG|*.jpg|PNG|*.png|SVG|*.svg|PDF|*.pdf"));
     QCOMPARE(r.defaultExt, QString("jpg"));
     QCOMPARE(r.filterIndex, 2);
     QCOMPARE(r.fileName, name);
@@ -413,7 +412,7 @@ void TestExport::typedName_data()
     QTest::newRow("bmp") << "Bild.bmp" << "Bild.bmp" << QByteArray("bmp");
     QTest::newRow("upperCaseBmp") << "Bild.BMP" << "Bild.BMP" << QByteArray("bmp");
     QTest::newRow("jpeg") << "Bild.jpeg" << "Bild.jpeg" << QByteArray("jpeg");
-    QTest::newRow("pngGetsJpegData") << "Bild.png" << "Bild.png" << QByteArray("jpeg");
+    QTest::newRow("png") << "Bild.png" << "Bild.png" << QByteArray("png");
     QTest::newRow("noExtensionGetsJpg") << "Bild" << "Bild.jpg" << QByteArray("jpeg");
     QTest::newRow("bmpWithoutDot") << "bmp" << "bmp.jpg" << QByteArray("jpeg");
     QTest::newRow("trailingDot") << "Bild." << "Bild." << QByteArray("jpeg");
@@ -435,7 +434,7 @@ void TestExport::typedName()
     QCOMPARE(FormatOf(Data() + "/" + written), format);
     const QImage back(Data() + "/" + written, format);
     QCOMPARE(back.size(), plot->Bitmap().size());
-    if (format == "bmp")
+    if (format == "bmp" || format == "png")
         QCOMPARE(back.convertToFormat(QImage::Format_RGB32), plot->Bitmap());
     const int inDaten = written.contains('/') ? 2 : 3; // the two folders and the file
     QCOMPARE(Entries(Data()).size(), inDaten);
@@ -632,8 +631,9 @@ void TestExport::realDialog()
     QVERIFY(seen.nonNative);
     QVERIFY(seen.noOverwritePrompt);
     QVERIFY(seen.saving);
-    QCOMPARE(seen.filters, (QStringList{"Bitmap (*.bmp)", "JPEG (*.jpg)"}));
-    QCOMPARE(seen.shownTypes, (QStringList{"Bitmap", "JPEG"}));
+    QCOMPARE(seen.filters,
+             (QStringList{"Bitmap (*.bmp)", "JPEG (*.jpg)", "PNG (*.png)", "SVG (*.svg)", "PDF (*.pdf)"}));
+    QCOMPARE(seen.shownTypes, (QStringList{"Bitmap", "JPEG", "PNG", "SVG", "PDF"}));
     QCOMPARE(seen.selectedFilter, QString("JPEG"));
     QCOMPARE(seen.suffix, QString("jpg"));
     QCOMPARE(seen.folder, QFileInfo(Data()).canonicalFilePath());

@@ -168,4 +168,16 @@ void WriteJpeg(const QImage &picture, const QString &fileName, int quality)
     WriteWhole(fileName, data);
 }
 
+void WritePng(const QImage &picture, const QString &fileName)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(rgb))
+        RaiseCreateError(fileName, writer.errorString());
+    WriteWhole(fileName, data);
+}
+
 } // namespace vcl
