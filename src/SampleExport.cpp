@@ -41,9 +41,8 @@ struct Rows {
     }
 };
 
-} // namespace
-
-QByteArray SamplesCsv(const std::vector<TSampleColumn> &columns)
+// The header line and the sample lines in consecutive parts.
+std::vector<std::string> CsvParts(const std::vector<TSampleColumn> &columns)
 {
     if (columns.empty())
         return {};
@@ -53,22 +52,23 @@ QByteArray SamplesCsv(const std::vector<TSampleColumn> &columns)
     if (rows.count > 0)
         rtl::fp::Mul(rtl::fp::Div(rtl::fp::Mul(rows.count, rows.xmax), rows.count), 1e12L);
 
-    QByteArray out = QByteArrayLiteral("r in pm");
+    std::string header = "r in pm";
     for (const TSampleColumn &c : columns)
-        out += separator + c.name.toUtf8();
-    out += '\n';
+        header += separator + c.name.toStdString();
+    header += '\n';
 
     // Exact decimal conversion is the cost; the lines are independent, so
     // a few threads share them.
     const std::int32_t lines = rows.count + 1;
     const int parts = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
                                  std::max(1, std::min(8, lines / 4096)));
-    std::vector<std::string> texts(static_cast<std::size_t>(parts));
+    std::vector<std::string> texts(static_cast<std::size_t>(parts) + 1);
+    texts[0] = std::move(header);
     std::vector<std::thread> workers;
     for (int p = 0; p < parts; ++p) {
         const auto from = static_cast<std::int32_t>(static_cast<std::int64_t>(lines) * p / parts);
         const auto to = static_cast<std::int32_t>(static_cast<std::int64_t>(lines) * (p + 1) / parts);
-        std::string &text = texts[static_cast<std::size_t>(p)];
+        std::string &text = texts[static_cast<std::size_t>(p) + 1];
         text.reserve(static_cast<std::size_t>(to - from) * 28 * (columns.size() + 1));
         if (p + 1 == parts)
             rows.Format(from, to, text);
@@ -77,25 +77,32 @@ QByteArray SamplesCsv(const std::vector<TSampleColumn> &columns)
     }
     for (std::thread &w : workers)
         w.join();
-    std::size_t total = 0;
-    for (const std::string &t : texts)
-        total += t.size();
-    out.reserve(out.size() + static_cast<qsizetype>(total));
-    for (const std::string &t : texts)
+    return texts;
+}
+
+} // namespace
+
+QByteArray SamplesCsv(const std::vector<TSampleColumn> &columns)
+{
+    QByteArray out;
+    for (const std::string &t : CsvParts(columns))
         out.append(t.data(), static_cast<qsizetype>(t.size()));
     return out;
 }
 
 void WriteSamplesCsv(const std::vector<TSampleColumn> &columns, const QString &fileName)
 {
-    const QByteArray data = SamplesCsv(columns);
+    const std::vector<std::string> parts = CsvParts(columns);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         RaiseCreateError(fileName, file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        RaiseCreateError(fileName, reason);
+    for (const std::string &part : parts) {
+        const auto size = static_cast<qint64>(part.size());
+        if (file.write(part.data(), size) != size) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            RaiseCreateError(fileName, reason);
+        }
     }
     if (!file.commit())
         RaiseCreateError(fileName, file.errorString());
