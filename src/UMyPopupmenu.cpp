@@ -131,6 +131,9 @@ void TMyPopupmenu::PrintPicture(QObject *)
     QPointer<vcl::TImage> target = FTarget;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(FTarget->Name());
+    // The page turned the picture's way; the dialog can still change it.
+    const QSize size = FTarget->Bitmap().size();
+    printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     vcl::PrintWithPreview(printer, [target, caption](QPrinter &p) {
         if (!target)
             return;

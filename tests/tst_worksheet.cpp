@@ -605,6 +605,10 @@ void TestWorksheet::printsToPdf()
         QSKIP("poppler-utils missing");
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
     QVERIFY2(text.contains("Beschriftung von Wahrscheinlichkeit"), qPrintable(text));
+    // A wide plot on a page turned sideways.
+    const QRegularExpressionMatch page = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(info);
+    QVERIFY(page.hasMatch());
+    QVERIFY2(page.captured(1).toDouble() > page.captured(2).toDouble(), qPrintable(info));
 
     // Without a caption provider the date stands alone.
     menu.OnCaption = nullptr;
