@@ -38,6 +38,7 @@ private slots:
     void digitsRoundTrip_data();
     void digitsRoundTrip();
     void digitsRoundTripOfRandomBits();
+    void digitsAsTheCLibrary();
     void trim();
     void faults();
     void faultTexts();
@@ -317,6 +318,48 @@ void TestRtl::digitsRoundTripOfRandomBits()
         fewerDigitsFail += !SameBits(shorter, value);
     }
     QVERIFY(fewerDigitsFail > 1000); // the test would notice a formatter that dropped digits
+}
+
+// The digits themselves are those of the C library's exact conversion, for
+// random bits and for values with short binary or decimal forms, where
+// rounding ties and carries happen.
+void TestRtl::digitsAsTheCLibrary()
+{
+    SeparatorScope scope(',');
+    auto check = [](long double v) {
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "%.20Le", v);
+        std::string expected(buf);
+        for (char &ch : expected)
+            ch = ch == '.' ? ',' : ch == 'e' ? 'E' : ch;
+        const std::string text = FloatToStrDigits(v, 21);
+        if (text != expected)
+            QFAIL(qPrintable(QString::fromStdString(text + " instead of " + expected)));
+    };
+    std::mt19937_64 random(7);
+    for (int n = 0; n < 300000; ++n) {
+        const auto exponent = static_cast<std::uint16_t>(1 + random() % 0x7FFE);
+        check(FromBits(random() | 0x8000'0000'0000'0000ULL, exponent));
+    }
+    for (int n = 0; n < 100000; ++n) // the magnitudes of a run's samples
+        check(FromBits(random() | 0x8000'0000'0000'0000ULL, static_cast<std::uint16_t>(0x3FFF - 60 + random() % 100)));
+    for (int i = 1; i < 20000; ++i) {
+        check(i / 1000.0L);
+        check(i * 0.1L);
+        check(static_cast<long double>(i) * 390e-12L / 20000 * 1e12L);
+        check(std::ldexp(static_cast<long double>(i), i % 200 - 100));
+        check(std::nextafter(i / 8.0L, 0.0L));
+    }
+    for (int e = -4931; e <= 4931; ++e) { // powers of ten and their neighbours
+        const long double p = std::pow(10.0L, static_cast<long double>(e));
+        check(p);
+        check(std::nextafter(p, 0.0L));
+        check(std::nextafter(p, HUGE_VALL));
+        check(-p * 9.999999999999999999L);
+    }
+    check(LDBL_MIN);
+    check(LDBL_MAX);
+    check(std::numeric_limits<long double>::denorm_min() * 12345);
 }
 
 void TestRtl::trim()

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <vector>
 
 namespace rtl {
 
@@ -82,6 +83,144 @@ locale_t CLocale()
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// --- 21 digits fast -------------------------------------------------------
+// Saving a run's samples writes millions of numbers; the exact conversion
+// costs some 400 ns each. Here a normal extended real m * 2^e is multiplied
+// by a 128-bit approximation of a power of ten, which gives its 21 leading
+// digits and the rest behind them. The approximations err low by less than
+// 2^-110 relative, far less than the margin around a rounding tie that
+// sends a value back to the exact conversion.
+
+using U128 = unsigned __int128;
+
+struct Power10 {
+    U128 mantissa; // top bit set; 10^n is about mantissa * 2^exponent, never above
+    int exponent;
+};
+
+constexpr int kMinPower = -4920;
+constexpr int kMaxPower = 4960;
+
+const std::vector<Power10> &Powers10()
+{
+    static const std::vector<Power10> table = [] {
+        std::vector<Power10> t(static_cast<std::size_t>(kMaxPower - kMinPower + 1));
+        const auto at = [&t](int n) -> Power10 & { return t[static_cast<std::size_t>(n - kMinPower)]; };
+        at(0) = {U128{1} << 127, -127};
+        for (int n = 1; n <= kMaxPower; ++n) {
+            // times 5, then renormalised: 130 or 131 bits shifted back to 128
+            const Power10 &p = at(n - 1);
+            const U128 t0 = (p.mantissa & ~std::uint64_t{0}) * 5;
+            const U128 t1 = (p.mantissa >> 64) * 5;
+            const auto carry = static_cast<std::uint64_t>((t1 + (t0 >> 64)) >> 64);
+            const U128 low = (t1 << 64) + t0;
+            const int shift = carry < 4 ? 2 : 3;
+            at(n) = {(low >> shift) | (static_cast<U128>(carry) << (128 - shift)), p.exponent + shift + 1};
+        }
+        for (int n = -1; n >= kMinPower; --n) {
+            // divided by 5 with 2 or 3 more bits, which keeps the top bit set
+            const Power10 &p = at(n + 1);
+            const U128 q = p.mantissa / 5;
+            const auto r = static_cast<unsigned>(p.mantissa % 5);
+            const int shift = (q >> 125) != 0 ? 2 : 3;
+            at(n) = {(q << shift) + ((U128{r} << shift) / 5), p.exponent - shift - 1};
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Writes "d.ddddddddddddddddddddE±xx" for a normal value and returns the
+// end, or nullptr for values left to the exact conversion.
+char *Digits21(long double value, char *out)
+{
+    std::uint64_t m = 0;
+    std::uint16_t se = 0;
+    std::memcpy(&m, &value, 8);
+    std::memcpy(&se, reinterpret_cast<const char *>(&value) + 8, 2);
+    const int biased = se & 0x7FFF;
+    if (biased == 0 || (m >> 63) == 0)
+        return nullptr; // zero, denormals
+    const int binary = biased - 16383;                 // of the leading bit
+    const int e2 = binary - 63;                        // value = m * 2^e2
+    int k = static_cast<int>((static_cast<std::int64_t>(binary) * 1292913986) >> 32); // floor(binary * log10 2)
+    const int n = 20 - k;
+    if (n < kMinPower || n > kMaxPower)
+        return nullptr;
+    const Power10 &p = Powers10()[static_cast<std::size_t>(n - kMinPower)];
+
+    // 192-bit product m * mantissa as top (128 bits) : bottom (64 bits)
+    const U128 lo = static_cast<U128>(m) * static_cast<std::uint64_t>(p.mantissa);
+    const U128 hi = static_cast<U128>(m) * static_cast<std::uint64_t>(p.mantissa >> 64);
+    const U128 top = hi + (lo >> 64);
+    const auto bottom = static_cast<std::uint64_t>(lo);
+    const int fractionBits = -(e2 + p.exponent) - 64; // of top
+    if (fractionBits < 1 || fractionBits > 63)
+        return nullptr;
+    U128 d = top >> fractionBits;
+    // The first 64 bits after the point.
+    std::uint64_t f = (static_cast<std::uint64_t>(top) << (64 - fractionBits)) | (bottom >> fractionBits);
+
+    constexpr U128 e20 = static_cast<U128>(100000000000000000000.0L);
+    constexpr U128 e21 = e20 * 10;
+    constexpr std::uint64_t margin = std::uint64_t{1} << 32;
+    constexpr std::uint64_t half = std::uint64_t{1} << 63;
+    if (d < e20 || d >= e21 * 10)
+        return nullptr;
+    bool up = false;
+    if (d >= e21) {
+        // one digit more than wanted: the last one joins the rest
+        ++k;
+        const auto last = static_cast<std::uint64_t>(d % 10);
+        d /= 10;
+        // rest = (last + f / 2^64) / 10, compared with one half
+        if (last == 5 && f < margin)
+            return nullptr;
+        if (last == 4 && f > ~std::uint64_t{0} - margin)
+            return nullptr;
+        up = last >= 5;
+    } else {
+        if (f > half - margin && f < half + margin)
+            return nullptr;
+        up = f >= half;
+    }
+    d += up;
+    if (d == e21) {
+        d = e20;
+        ++k;
+    }
+
+    // d has 21 digits: three before 10^18, eighteen after.
+    const auto head = static_cast<unsigned>(d / 1000000000000000000ULL);
+    std::uint64_t tail = static_cast<std::uint64_t>(d % 1000000000000000000ULL);
+    char digits[21];
+    for (int i = 20; i >= 3; --i) {
+        digits[i] = static_cast<char>('0' + tail % 10);
+        tail /= 10;
+    }
+    digits[2] = static_cast<char>('0' + head % 10);
+    digits[1] = static_cast<char>('0' + head / 10 % 10);
+    digits[0] = static_cast<char>('0' + head / 100);
+    char *o = out;
+    if (se & 0x8000)
+        *o++ = '-';
+    *o++ = digits[0];
+    *o++ = '.';
+    std::memcpy(o, digits + 1, 20);
+    o += 20;
+    *o++ = 'e';
+    *o++ = k < 0 ? '-' : '+';
+    const unsigned a = static_cast<unsigned>(k < 0 ? -k : k);
+    if (a >= 1000)
+        *o++ = static_cast<char>('0' + a / 1000);
+    if (a >= 100)
+        *o++ = static_cast<char>('0' + a / 100 % 10);
+    *o++ = static_cast<char>('0' + a / 10 % 10);
+    *o++ = static_cast<char>('0' + a % 10);
+    return o;
+}
+
 
 } // namespace
 
@@ -170,11 +309,14 @@ std::string FloatToStrDigits(long double value, int digits)
 {
     if (!fp::IsFinite(value))
         return NonFinite(value);
-    // to_chars: exact, correctly rounded and free of the C locale.
     char buf[64];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                                                 std::clamp(digits, 1, 30) - 1);
-    std::string out(buf, r.ptr);
+    char *end = digits == 21 ? Digits21(value, buf) : nullptr;
+    if (!end) {
+        // to_chars: exact, correctly rounded and free of the C locale.
+        end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, std::clamp(digits, 1, 30) - 1)
+                  .ptr;
+    }
+    std::string out(buf, end);
     for (char &ch : out) {
         if (ch == '.')
             ch = DecimalSeparator();
