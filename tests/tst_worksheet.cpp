@@ -97,6 +97,17 @@ QString Printf(long double v, char decimal)
     return t;
 }
 
+// The text lines of a PDF as laid out on the page, blanks squeezed; the
+// last is the lowest.
+QStringList PdfLines(const QString &path)
+{
+    QStringList lines;
+    for (const QString &l : Poppler("pdftotext", {"-layout", path, "-"}).split('\n'))
+        if (!l.simplified().isEmpty())
+            lines << l.simplified();
+    return lines;
+}
+
 QString Today() { return QLocale(QLocale::German).toString(QDate::currentDate(), QStringLiteral("dd.MM.yyyy")); }
 
 // Plots with awkward values: a tenth, denormals, extremes, negative zero.
@@ -600,11 +611,11 @@ void TestWorksheet::printsToPdf()
     QVERIFY(boxes.isEmpty());
     QVERIFY(Contents(printTo).startsWith("%PDF-"));
     const QString info = Poppler("pdfinfo", {printTo});
-    const QString text = Poppler("pdftotext", {"-layout", printTo, "-"});
+    const QStringList text = PdfLines(printTo);
     if (info.isEmpty() || text.isEmpty())
         QSKIP("poppler-utils missing");
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
-    QVERIFY2(text.contains("Beschriftung von Wahrscheinlichkeit"), qPrintable(text));
+    QCOMPARE(text.last(), QString("Beschriftung von Wahrscheinlichkeit")); // under the picture
     // A wide plot on a page turned sideways.
     const QRegularExpressionMatch page = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+)").match(info);
     QVERIFY(page.hasMatch());
@@ -613,7 +624,7 @@ void TestWorksheet::printsToPdf()
     // Without a caption provider the date stands alone.
     menu.OnCaption = nullptr;
     menu.Items()[2]->Click();
-    QCOMPARE(Poppler("pdftotext", {printTo, "-"}).trimmed(), Today());
+    QCOMPARE(PdfLines(printTo).last(), Today());
 }
 
 void TestWorksheet::printCancelled()
@@ -771,18 +782,17 @@ void TestWorksheet::captionOfTheWindow()
     QApplication::processEvents();
     QTest::keyClick(f.Button1, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(printRequests, 1);
-    const QString text = Poppler("pdftotext", {printTo, "-"});
+    const QStringList text = PdfLines(printTo);
     if (!text.isEmpty()) {
         const QString xmax = QString::fromStdString(rtl::FloatToStrGeneral(f.Probability()->XMax() * 1e12L, 15, 0));
-        QCOMPARE(text.simplified(),
-                 QStringLiteral("H: -13,6057 eV, Schrittzahl 100000, xmax %1 pm, %2").arg(xmax, Today()));
+        QCOMPARE(text.last(), QStringLiteral("H: -13,6057 eV, Schrittzahl 100000, xmax %1 pm, %2").arg(xmax, Today()));
     }
     f.PageControl1->SetActivePage(f.TabSheet1);
     f.Button2->setFocus();
     QApplication::processEvents();
     QTest::keyClick(f.Button2, Qt::Key_P, Qt::ControlModifier);
     if (!text.isEmpty())
-        QCOMPARE(Poppler("pdftotext", {printTo, "-"}).simplified(), "Theorie, " + Today());
+        QCOMPARE(PdfLines(printTo), QStringList{"Theorie, " + Today()});
 
     // "Werte speichern" on the W plot.
     f.PageControl1->SetActivePage(f.TabSheet2);
