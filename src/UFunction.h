@@ -70,6 +70,10 @@ public:
     // only the bitmap still shows that picture.
     bool DrawVector(QPainter &painter);
 
+    // Runs inside Draw after the decorations and before the curve, so that
+    // what it draws on Canvas() lies under the curve.
+    vcl::TNotifyEvent OnDrawUnderCurve;
+
 private:
     // The row of world y: the rule of WorldToPixel, also used by the curve.
     std::int32_t Row(long double y) const;
