@@ -14,8 +14,10 @@
 namespace solver {
 
 // W at the end of the range as a fraction of the largest W from which on a
-// run counts as running away. The hydrogen eigenvalues end at a few 1e-4
-// (-13,6057 eV: 4e-4), 0,1 eV off them at 0,1 or more (-13,5 eV: 0,4).
+// run counts as running away. With "automatisch" the hydrogen eigenvalues
+// end at 1e-4 to 4e-4 (-13,6057 eV: 3,6e-4; -3,4014: 4,0e-4; -1,5117:
+// 1,5e-4), 0,1 eV off the ground state at 0,4 (-13,5), further off at 1 (W
+// is largest at the end). 1 % lies a factor of 25 or more from both.
 inline constexpr long double kRunawayRatio = 0.01L;
 
 // Of the maxima only so many radii are kept; a run with thousands of them
