@@ -142,10 +142,10 @@ void TFunction::Draw(const QString &title)
     // drawn so far is shown.
     const vcl::TCanvasBatch batch(canvas);
     canvas.Rectangle(0, 0, Width(), Height());
+    if (OnDrawBackground)
+        OnDrawBackground(this);
     const long double dx = fp::Div(FXMax, FCount);
     DrawDecorations(dx);
-    if (OnDrawUnderCurve)
-        OnDrawUnderCurve(this);
 
     canvas.Pen().Color = vcl::clRed;
     WorldToPixel(0, FValues[0], FPx, FPy);

@@ -70,9 +70,9 @@ public:
     // only the bitmap still shows that picture.
     bool DrawVector(QPainter &painter);
 
-    // Runs inside Draw after the decorations and before the curve, so that
-    // what it draws on Canvas() lies under the curve.
-    vcl::TNotifyEvent OnDrawUnderCurve;
+    // Runs inside Draw on the cleared picture: what it draws on Canvas()
+    // lies under axes, scales, markers, title and curve.
+    vcl::TNotifyEvent OnDrawBackground;
 
 private:
     // The row of world y: the rule of WorldToPixel, also used by the curve.

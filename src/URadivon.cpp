@@ -395,10 +395,10 @@ void TForm1::ConnectTrialLog()
     vcl::AlignChildren(TabSheet4);
     TrialLogPage->OnApply = [this](const solver::TrialEntry &e) { ApplyTrial(e); };
     TrialLogPage->OnEarlierCurvesChange = [this](QObject *s) { TrialLogPageChange(s); };
-    ProbabilityPlot->OnDrawUnderCurve = [this](QObject *) {
+    ProbabilityPlot->OnDrawBackground = [this](QObject *) {
         TrialLogPage->PaintEarlierCurves(*ProbabilityPlot, TCurveQuantity::Probability, Z);
     };
-    PsiPlot->OnDrawUnderCurve = [this](QObject *) {
+    PsiPlot->OnDrawBackground = [this](QObject *) {
         TrialLogPage->PaintEarlierCurves(*PsiPlot, TCurveQuantity::Psi, Z);
     };
     QWidget *previous = Button5;
