@@ -358,7 +358,7 @@ void TestTrialLog::sketchOfAMillionSteps()
     const std::size_t full = 2 * v.size() * sizeof(long double);
     qInfo("one run of 1e6 steps: sketches %zu bytes, samples %zu bytes; five runs: %zu bytes", perRun, full,
           5 * perRun);
-    QVERIFY(5 * perRun < 400 * 1024);
+    QVERIFY(5 * perRun < std::size_t{400} * 1024);
     QVERIFY(perRun * 400 < full);
 }
 

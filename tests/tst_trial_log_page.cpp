@@ -26,7 +26,7 @@ QByteArray BitmapDigest(const QImage &image)
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     QCryptographicHash h(QCryptographicHash::Sha256);
     for (int y = 0; y < rgb.height(); ++y)
-        h.addData(QByteArrayView(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 4));
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(rgb.constScanLine(y)), qsizetype{rgb.width()} * 4));
     return h.result().toHex().left(16);
 }
 
@@ -92,6 +92,7 @@ private slots:
     void earlierCurvesOffKeepsThePixels();
     void earlierCurvesOnLieUnderTheRedCurve();
     void earlierCurvesOfTheSameElementOnly();
+    void fiveMillionStepRunsCostKilobytes();
 
 private:
     TForm1 &F() { return *fx.form; }
@@ -573,6 +574,27 @@ void TestTrialLogPage::earlierCurvesOfTheSameElementOnly()
     for (const auto &c : fx.probabilityCalls)
         colours.insert(c.pen.Color);
     QVERIFY(colours.count(0xC8C8C8));
+}
+
+// What the earlier curves keep of five runs of 10^6 steps, against the two
+// sample arrays of 10^6 + 1 extended reals that each run fills.
+void TestTrialLogPage::fiveMillionStepRunsCostKilobytes()
+{
+    Automatic("-13,6057");
+    Page().ClearButton->click();
+    F().Steps()->SetValue(1000000);
+    for (const QString e : {"-15", "-14", "-13", "-12", "-11"}) {
+        F().LabeledEdit4->setText(e);
+        Manual();
+    }
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QCOMPARE(Page().EarlierCurves().Runs(), std::size_t{5});
+    const std::size_t kept = Page().EarlierCurves().StoredBytes();
+    const std::size_t full = 5 * 2 * std::size_t{1000001} * sizeof(long double);
+    qInfo("five 1e6-step runs: %zu bytes kept (%.1f KiB), %zu bytes of samples (%.1f MiB)", kept, kept / 1024.0,
+          full, full / 1048576.0);
+    QVERIFY(kept < 400 * std::size_t{1024});
+    QVERIFY(kept * 400 < full);
 }
 
 QTEST_MAIN(TestTrialLogPage)
