@@ -151,7 +151,7 @@ QStringList TTrialLogPage::Headings()
     return {QStringLiteral("Nr."),        QStringLiteral("Befehl"),        QStringLiteral("Element"),
             QStringLiteral("Energie in eV"), QStringLiteral("Schrittzahl"), QStringLiteral("xmax in pm"),
             QStringLiteral("Psi"),        QStringLiteral("Psi'"),          QStringLiteral("Knoten"),
-            QStringLiteral("Ende"),       QStringLiteral("W am Ende"),     QStringLiteral("W Ende / W max"),
+            QStringLiteral("Psi am Ende"), QStringLiteral("Ende"),       QStringLiteral("W am Ende"),     QStringLiteral("W Ende / W max"),
             QStringLiteral("Maxima von W")};
 }
 
@@ -167,6 +167,7 @@ QStringList TTrialLogPage::Cells(const solver::TrialEntry &e)
             Text(e.psi0Text),
             Text(e.dpsi0Text),
             QString::number(a.nodes),
+            a.endSign > 0 ? QStringLiteral("+") : (a.endSign < 0 ? QStringLiteral("-") : QStringLiteral("0")),
             EndingText(a.ending),
             General(a.wEnd, 4, 2),
             General(a.wEndRatio, 3, 2),

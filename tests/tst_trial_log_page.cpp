@@ -186,13 +186,14 @@ void TestTrialLogPage::threeRunsAroundTheGroundState()
     QCOMPARE(Column(3), (QStringList{"-13", "-13,6057", "-14"}));
     QCOMPARE(Column(1), (QStringList{"automatisch", "automatisch", "automatisch"}));
     QCOMPARE(Column(8), (QStringList{"1", "0", "0"}));
-    QCOMPARE(Column(9), (QStringList{"läuft weg (-)", "klingt ab", "läuft weg (+)"}));
+    QCOMPARE(Column(10), (QStringList{"läuft weg (-)", "klingt ab", "läuft weg (+)"}));
     QCOMPARE(Column(4), (QStringList{"100000", "100000", "100000"}));
     QCOMPARE(Column(5), (QStringList{"390", "390", "390"}));
     QCOMPARE(Column(6)[1], QString("5,64190E-01"));
     QCOMPARE(Column(7)[1], QString("-1,06616E+10"));
-    QCOMPARE(Column(12)[1], QString("52,92 pm"));
-    QCOMPARE(Column(10)[1], QString("3,681E-05"));
+    QCOMPARE(Column(13)[1], QString("52,92 pm"));
+    QCOMPARE(Column(11)[1], QString("3,681E-05"));
+    QCOMPARE(Column(9), (QStringList{"-", "+", "+"}));
     std::vector<int> signs;
     for (const auto &e : Page().Log().Entries())
         signs.push_back(e.analysis.endSign);
@@ -375,7 +376,7 @@ void TestTrialLogPage::csvRoundTrip()
         QCOMPARE(rows[r + 1], shown);
     }
     // The three maxima of 3s in one field, quoted where the separator is ";".
-    QCOMPARE(rows[2][12], decimal == ',' ? QString("39,17 pm; 221,5 pm; 691,9 pm") : QString("39.17 pm; 221.5 pm; 691.9 pm"));
+    QCOMPARE(rows[2][13], decimal == ',' ? QString("39,17 pm; 221,5 pm; 691,9 pm") : QString("39.17 pm; 221.5 pm; 691.9 pm"));
     QCOMPARE(text.contains("\"39,17 pm; 221,5 pm; 691,9 pm\""), decimal == ',');
     QCOMPARE(rows[2][3], decimal == ',' ? QString("-1,5117") : QString("-1.5117"));
     QCOMPARE(QDir(dir->filePath("Daten")).entryList(QDir::Files), QStringList{"versuche.csv"});
@@ -432,7 +433,7 @@ void TestTrialLogPage::markersAndLogAgree()
     for (const long double r : a.maximaPm)
         kept << QString::fromStdString(rtl::FloatToStrGeneral(r, 4, 1)) + " pm";
     QCOMPARE(kept, labels.mid(0, kept.size()));
-    QVERIFY(Column(12)[0].endsWith(QStringLiteral("… (%1 Maxima)").arg(labels.size())));
+    QVERIFY(Column(13)[0].endsWith(QStringLiteral("… (%1 Maxima)").arg(labels.size())));
 }
 
 void TestTrialLogPage::tabOrderAndKeyboard()
