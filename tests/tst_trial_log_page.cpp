@@ -591,7 +591,7 @@ void TestTrialLogPage::fiveMillionStepRunsCostKilobytes()
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QCOMPARE(Page().EarlierCurves().Runs(), std::size_t{5});
     const std::size_t kept = Page().EarlierCurves().StoredBytes();
-    const std::size_t full = 5 * 2 * std::size_t{1000001} * sizeof(long double);
+    const std::size_t full = std::size_t{5} * 2 * 1000001 * sizeof(long double);
     qInfo("five 1e6-step runs: %zu bytes kept (%.1f KiB), %zu bytes of samples (%.1f MiB)", kept, kept / 1024.0,
           full, full / 1048576.0);
     QVERIFY(kept < 400 * std::size_t{1024});
