@@ -10,11 +10,6 @@ namespace {
 
 constexpr vcl::TColor kEarlierCurveColor = 0xC8C8C8;
 
-std::span<const long double> SamplesOf(TFunction &plot)
-{
-    return {plot.Data(), static_cast<std::size_t>(plot.Count()) + 1};
-}
-
 // The plot's row rule without its faults: a grey curve must never end the
 // drawing of the current one. Rows far off the picture are pinned.
 bool RowOf(const TFunction &plot, long double y, int &row)
@@ -61,10 +56,10 @@ void PaintSketch(TFunction &plot, const solver::CurveSketch &sketch)
 
 } // namespace
 
-void TEarlierCurves::Add(std::int32_t z, TFunction &probability, TFunction &psi)
+void TEarlierCurves::Add(std::int32_t z, const TFunction &probability, const TFunction &psi)
 {
-    FRuns.push_back({z, solver::CurveSketch(SamplesOf(probability), probability.XMax()),
-                     solver::CurveSketch(SamplesOf(psi), psi.XMax())});
+    FRuns.push_back({z, solver::CurveSketch(probability.Samples(), probability.XMax()),
+                     solver::CurveSketch(psi.Samples(), psi.XMax())});
     // One more than is shown: the newest is often the curve on the plot.
     const auto sameElement = [z](const Run &r) { return r.z == z; };
     if (static_cast<std::size_t>(std::count_if(FRuns.begin(), FRuns.end(), sameElement)) > kShown + 1)
@@ -81,7 +76,7 @@ std::size_t TEarlierCurves::StoredBytes() const
 
 void TEarlierCurves::Paint(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const
 {
-    const std::span<const long double> shown = SamplesOf(plot);
+    const std::span<const long double> shown = plot.Samples();
     const auto isShown = [&](const Run &r) { return r.Of(quantity).Matches(shown, plot.XMax()); };
     for (auto it = FRuns.rbegin(); it != FRuns.rend(); ++it)
         if (isShown(*it)) {

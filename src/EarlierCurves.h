@@ -19,7 +19,7 @@ public:
     static constexpr std::size_t kShown = 5;
 
     // Keeps reduced copies of the curves the two plots hold now.
-    void Add(std::int32_t z, TFunction &probability, TFunction &psi);
+    void Add(std::int32_t z, const TFunction &probability, const TFunction &psi);
     void Clear() { FRuns.clear(); }
     std::size_t Runs() const { return FRuns.size(); }
     std::size_t StoredBytes() const;

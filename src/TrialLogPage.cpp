@@ -174,12 +174,9 @@ QStringList TTrialLogPage::Cells(const solver::TrialEntry &e)
             MaximaText(a)};
 }
 
-void TTrialLogPage::Record(solver::TrialEntry entry, TFunction &probability, TFunction &psi)
+void TTrialLogPage::Record(solver::TrialEntry entry, const TFunction &probability, const TFunction &psi)
 {
-    const auto samples = [](TFunction &plot) {
-        return std::span<const long double>(plot.Data(), static_cast<std::size_t>(plot.Count()) + 1);
-    };
-    entry.analysis = solver::AnalyseRun(samples(probability), samples(psi), probability.XMax());
+    entry.analysis = solver::AnalyseRun(probability.Samples(), psi.Samples(), probability.XMax());
     const std::int32_t z = entry.z;
     FLog.Add(std::move(entry));
     FCurves.Add(z, probability, psi);

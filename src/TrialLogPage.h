@@ -25,7 +25,7 @@ public:
 
     // After a completed command: analyses the run the plots hold, logs it
     // and keeps reduced copies of its curves.
-    void Record(solver::TrialEntry entry, TFunction &probability, TFunction &psi);
+    void Record(solver::TrialEntry entry, const TFunction &probability, const TFunction &psi);
 
     const solver::TrialLog &Log() const { return FLog; }
     const TEarlierCurves &EarlierCurves() const { return FCurves; }

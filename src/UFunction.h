@@ -9,6 +9,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -41,6 +42,8 @@ public:
         FAsDrawn = false;
         return FValues.data();
     }
+    // Samples 0..Count for reading; the picture stays as drawn.
+    std::span<const long double> Samples() const { return FValues; }
 
     long double XMin() const { return FXMin; }
     long double XMax() const { return FXMax; }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -92,6 +93,7 @@ private slots:
     void earlierCurvesOffKeepsThePixels();
     void earlierCurvesOnLieUnderTheRedCurve();
     void earlierCurvesOfTheSameElementOnly();
+    void earlierCurvesInTheVectorDrawing();
     void fiveMillionStepRunsCostKilobytes();
 
 private:
@@ -575,6 +577,33 @@ void TestTrialLogPage::earlierCurvesOfTheSameElementOnly()
     for (const auto &c : fx.probabilityCalls)
         colours.insert(c.pen.Color);
     QVERIFY(colours.count(0xC8C8C8));
+}
+
+// The vector drawing replays the same canvas operations, grey ones included.
+void TestTrialLogPage::earlierCurvesInTheVectorDrawing()
+{
+    for (const QString e : {"-14", "-13", "-13,6057"})
+        Automatic(e);
+    TFunction &plot = *F().Probability();
+    const auto vector = [&plot] {
+        QImage image(plot.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const bool drawn = plot.DrawVector(painter);
+        painter.end();
+        return drawn ? image : QImage();
+    };
+    const QImage off = vector();
+    QVERIFY(!off.isNull());
+    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+    const QImage on = vector();
+    QVERIFY(!on.isNull());
+    // Edges may be smoothed; the strokes themselves are the light grey.
+    int grey = 0;
+    for (int y = 0; y < on.height(); ++y)
+        for (int x = 0; x < on.width(); ++x)
+            grey += on.pixel(x, y) != off.pixel(x, y) && on.pixel(x, y) == kGrey;
+    QVERIFY2(grey > 500, qPrintable(QString::number(grey)));
 }
 
 // What the earlier curves keep of five runs of 10^6 steps, against the two
