@@ -1,6 +1,7 @@
 #include "UFunction.h"
 
 #include <rtl/Math.h>
+#include <solver/Maxima.h>
 
 #include <QPainter>
 
@@ -45,9 +46,9 @@ std::int32_t TFunction::Row(long double y) const
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -96,40 +97,6 @@ long double Step(long double m)
     return s;
 }
 
-// An order key of the extended format: key(a) >= key(b) whenever a > b.
-// Sign, exponent and the top 48 significand bits of x87's 80 bits, negatives
-// mirrored. A pseudo-denormal (exponent 0, integer bit set) counts with
-// exponent 1, as the FPU reads it. NaN needs no care: it compares false.
-std::uint64_t OrderKey(const long double *p)
-{
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, p, 8);
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char *>(p) + 8, 2);
-    signExponent |= static_cast<std::uint16_t>((signExponent & 0x7FFF) == 0 && (significand >> 63) != 0);
-    const std::uint64_t u = (std::uint64_t{signExponent} << 48) | (significand >> 16);
-    return (signExponent & 0x8000) != 0 ? ~u : u | (std::uint64_t{1} << 63);
-}
-
-// The first index from i up to last whose sample lies strictly above both
-// neighbours, or last + 1. Loading an extended real into the FPU is what
-// this pass costs, so integer keys of the samples sort out the candidates
-// first; the rule itself decides on each candidate.
-std::int32_t NextMaximum(const long double *v, std::int32_t i, std::int32_t last)
-{
-    if (i > last)
-        return i;
-    std::uint64_t left = OrderKey(v + i - 1), here = OrderKey(v + i);
-    for (; i <= last; ++i) {
-        const std::uint64_t right = OrderKey(v + i + 1);
-        if (here >= left && here >= right && v[i] > v[i - 1] && v[i] > v[i + 1])
-            return i;
-        left = here;
-        here = right;
-    }
-    return i;
-}
-
 QString Label(long double v, int precision, int expDigits)
 {
     return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, expDigits));
@@ -175,6 +142,8 @@ void TFunction::Draw(const QString &title)
     // drawn so far is shown.
     const vcl::TCanvasBatch batch(canvas);
     canvas.Rectangle(0, 0, Width(), Height());
+    if (OnDrawBackground)
+        OnDrawBackground(this);
     const long double dx = fp::Div(FXMax, FCount);
     DrawDecorations(dx);
 
@@ -331,12 +300,11 @@ void TFunction::DrawMaximumMarkers(long double dx)
     canvas.Pen().Color = vcl::clBlue;
     canvas.Font().Color = vcl::clBlue;
 
-    const long double *v = FValues.data();
-    const std::int32_t last = FCount - 2;
+    const std::span<const long double> v(FValues);
     // Neighbouring maxima mostly share their label: it is written once.
     QString label;
     std::optional<FourDigits> labelDigits;
-    for (std::int32_t i = NextMaximum(v, 2, last); i <= last; i = NextMaximum(v, i + 1, last)) {
+    for (std::int32_t i = solver::NextMaximum(v, 2); i != solver::kNoMaximum; i = solver::NextMaximum(v, i + 1)) {
         const long double x = fp::Mul(static_cast<long double>(i), dx);
         WorldToPixel(x, 0, FPx, FPy);
         const std::int32_t axisX = FPx, axisY = FPy;

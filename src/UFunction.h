@@ -9,6 +9,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -41,6 +42,8 @@ public:
         FAsDrawn = false;
         return FValues.data();
     }
+    // Samples 0..Count for reading; the picture stays as drawn.
+    std::span<const long double> Samples() const { return FValues; }
 
     long double XMin() const { return FXMin; }
     long double XMax() const { return FXMax; }
@@ -69,6 +72,10 @@ public:
     // nothing drawn, when the plot has changed since (or never drew): then
     // only the bitmap still shows that picture.
     bool DrawVector(QPainter &painter);
+
+    // Runs inside Draw on the cleared picture: what it draws on Canvas()
+    // lies under axes, scales, markers, title and curve.
+    vcl::TNotifyEvent OnDrawBackground;
 
 private:
     // The row of world y: the rule of WorldToPixel, also used by the curve.

@@ -2,20 +2,24 @@
 #include "UFunction.h"
 #include "UMyPopupmenu.h"
 #include "UMySpinEdit.h"
+#include "TrialLogPage.h"
 
 #include <solver/Constants.h>
 #include <vcl/Dialogs.h>
 #include <solver/Estimator.h>
 #include <solver/Integrator.h>
+#include <solver/TrialLog.h>
 #include <rtl/Math.h>
 #include <rtl/SysUtils.h>
 
 #include <QDate>
 #include <QFile>
 #include <QGuiApplication>
+#include <QCheckBox>
 #include <QLocale>
 #include <QScreen>
 #include <QShortcut>
+#include <QTableWidget>
 
 namespace {
 
@@ -85,6 +89,8 @@ void TForm1::CreateComponents()
     TabSheet1 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Theorie")),
                        QStringLiteral("Theorie hinter der numerischen Lösung"));
     TabSheet2 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Berechnung")), QStringLiteral("Berechnungen"));
+    TabSheet4 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Protokoll")),
+                       QStringLiteral("Protokoll der Versuche"));
     TabSheet3 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Lizenz")), QStringLiteral("Lizenz"), false);
     PageControl1->UpdateTabHints();
 
@@ -225,6 +231,7 @@ void TForm1::FormCreate(QObject *)
 
     PlotMenu = new TMyPopupmenu();
     WirePictureCommands();
+    ConnectTrialLog();
 }
 
 QString TForm1::PlotTitle() const
@@ -303,6 +310,7 @@ void TForm1::Button1Click(QObject *)
     ProbabilityPlot->Draw(PlotTitle());
     PsiPlot->Draw(PlotTitle());
     Panel1->Show();
+    RecordTrial(solver::TTrialCommand::Automatic, energy);
 }
 
 void TForm1::Button3Click(QObject *)
@@ -321,6 +329,7 @@ void TForm1::Button3Click(QObject *)
     Solve(energy, rtl::fp::Mul(range, solver::kPicometresToMetres));
     ProbabilityPlot->Draw(PlotTitle());
     PsiPlot->Draw(PlotTitle());
+    RecordTrial(solver::TTrialCommand::Manual, energy);
 }
 
 // The change handlers' common part: an integer text, capped at the maximum
@@ -425,4 +434,71 @@ QString TForm1::PrintCaption(vcl::TImage *picture) const
     const std::string range = rtl::FloatToStrGeneral(rtl::fp::Mul(plot->XMax(), solver::kMetresToPicometres), 15, 0);
     return QStringLiteral("%1, Schrittzahl %2, xmax %3 pm, %4")
         .arg(title, QString::number(plot->Count()), QString::fromStdString(range), date);
+}
+
+// The trial log page: made after the form's own controls, so its controls
+// come after theirs in the tab order and nothing of the three pages moves.
+void TForm1::ConnectTrialLog()
+{
+    TrialLogPage = new TTrialLogPage(TabSheet4);
+    vcl::SetAlign(TrialLogPage, vcl::alClient);
+    vcl::AlignChildren(TabSheet4);
+    TrialLogPage->OnApply = [this](const solver::TrialEntry &e) { ApplyTrial(e); };
+    TrialLogPage->OnEarlierCurvesChange = [this](QObject *s) { TrialLogPageChange(s); };
+    ProbabilityPlot->OnDrawBackground = [this](QObject *) {
+        TrialLogPage->PaintEarlierCurves(*ProbabilityPlot, TCurveQuantity::Probability, Z);
+    };
+    PsiPlot->OnDrawBackground = [this](QObject *) {
+        TrialLogPage->PaintEarlierCurves(*PsiPlot, TCurveQuantity::Psi, Z);
+    };
+    QWidget *previous = Button5;
+    for (QWidget *w : std::initializer_list<QWidget *>{TrialLogPage->Table, TrialLogPage->ApplyButton,
+                                                      TrialLogPage->ClearButton, TrialLogPage->SaveButton,
+                                                      TrialLogPage->EarlierCurvesBox}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+// Texts as the fields show them after the run: the number-entry rule has
+// normalised them, and "Übernehmen" writes them back unchanged.
+void TForm1::RecordTrial(solver::TTrialCommand command, long double energy)
+{
+    solver::TrialEntry e;
+    e.command = command;
+    e.z = Z;
+    e.element = ComboBox1->itemText(Z - 1).toStdString();
+    e.energyText = LabeledEdit4->Text().toStdString();
+    e.energy = energy;
+    e.steps = ProbabilityPlot->Count();
+    e.rangeText = LabeledEdit1->Text().toStdString();
+    e.psi0Text = LabeledEdit2->Text().toStdString();
+    e.dpsi0Text = LabeledEdit3->Text().toStdString();
+    TrialLogPage->Record(std::move(e), *ProbabilityPlot, *PsiPlot);
+}
+
+void TForm1::ApplyTrial(const solver::TrialEntry &entry)
+{
+    ComboBox1->SetItemIndex(entry.z - 1);
+    ComboBox1->SetText(ComboBox1->itemText(entry.z - 1));
+    ComboBox1Select(ComboBox1);
+    LabeledEdit4->SetText(QString::fromStdString(entry.energyText));
+    if (entry.command == solver::TTrialCommand::Manual) {
+        LabeledEdit1->SetText(QString::fromStdString(entry.rangeText));
+        LabeledEdit2->SetText(QString::fromStdString(entry.psi0Text));
+        LabeledEdit3->SetText(QString::fromStdString(entry.dpsi0Text));
+        StepsEdit->SetValue(entry.steps);
+    }
+    PageControl1->SetActivePage(TabSheet2);
+    LabeledEdit4->SetFocus();
+}
+
+// Only plots that have been drawn are drawn again; before the first run
+// they stay as they are.
+void TForm1::TrialLogPageChange(QObject *)
+{
+    if (!Panel1->Visible())
+        return;
+    ProbabilityPlot->Draw(PlotTitle());
+    PsiPlot->Draw(PlotTitle());
 }

@@ -12,6 +12,12 @@
 class TFunction;
 class TMySpinEdit;
 class TMyPopupmenu;
+class TTrialLogPage;
+
+namespace solver {
+enum class TTrialCommand;
+struct TrialEntry;
+} // namespace solver
 
 class TForm1 : public vcl::TForm {
     Q_OBJECT
@@ -26,6 +32,7 @@ public:
     vcl::TTabSheet *TabSheet1;
     vcl::TTabSheet *TabSheet2;
     vcl::TTabSheet *TabSheet3;
+    vcl::TTabSheet *TabSheet4; // "Protokoll", between "Berechnung" and "Lizenz"
     vcl::TImage *TextImage;
     vcl::TLabel *Label1;
     vcl::TLabel *Label2;
@@ -68,6 +75,7 @@ public:
     TMySpinEdit *Steps() const { return StepsEdit; }
     std::int32_t NuclearCharge() const { return Z; }
     TMyPopupmenu *Menu() const { return PlotMenu; }
+    TTrialLogPage *TrialLog() const { return TrialLogPage; }
 
 private:
     void CreateComponents();
@@ -86,4 +94,11 @@ private:
     TMySpinEdit *StepsEdit = nullptr;
     std::int32_t Z = 0;
     TMyPopupmenu *PlotMenu = nullptr;
+
+    // The trial log: fed after every completed command, and back.
+    void ConnectTrialLog();
+    void RecordTrial(solver::TTrialCommand command, long double energy);
+    void ApplyTrial(const solver::TrialEntry &entry);
+    void TrialLogPageChange(QObject *sender);
+    TTrialLogPage *TrialLogPage = nullptr;
 };

@@ -41,7 +41,9 @@ void TestWindow::startUpState()
     QCOMPARE(f.PageControl1->ActivePage(), f.TabSheet1);
     QCOMPARE(f.PageControl1->TabBar()->tabText(0), QString("Theorie"));
     QCOMPARE(f.PageControl1->TabBar()->tabText(1), QString("Berechnung"));
-    QCOMPARE(f.PageControl1->TabBar()->tabText(2), QString("Lizenz"));
+    QCOMPARE(f.PageControl1->TabBar()->tabText(2), QString("Protokoll"));
+    QCOMPARE(f.PageControl1->TabBar()->tabText(3), QString("Lizenz"));
+    QCOMPARE(f.PageControl1->PageCount(), 4);
     QVERIFY(f.windowState() & Qt::WindowMaximized);
     QVERIFY(!f.Panel1->Visible());
     QVERIFY(f.Panel2->Visible());
@@ -109,7 +111,8 @@ void TestWindow::hints()
     for (const auto &[w, hint] : shown)
         QCOMPARE(w->toolTip(), hint);
     QVERIFY(f.TabSheet3->toolTip().isEmpty());
-    QVERIFY(f.PageControl1->TabBar()->tabToolTip(2).isEmpty());
+    QVERIFY(f.PageControl1->TabBar()->tabToolTip(3).isEmpty());
+    QCOMPARE(f.PageControl1->TabBar()->tabToolTip(2), QString("Protokoll der Versuche"));
     QVERIFY(f.Panel1->toolTip().isEmpty());
 }
 

@@ -1,0 +1,66 @@
+// The log of the energies a student has tried: one entry per completed
+// "automatisch" or "manuell", and the eigenvalues the entries enclose.
+// Kept in memory for the run of the program only.
+#pragma once
+
+#include "RunAnalysis.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace solver {
+
+enum class TTrialCommand { Automatic, Manual };
+
+// Texts are UTF-8 as the fields showed them after the run (the number-entry
+// rule applied), so they can be written back unchanged.
+struct TrialEntry {
+    std::int32_t number = 0; // running number, given by the log
+    TTrialCommand command = TTrialCommand::Automatic;
+    std::int32_t z = 1;
+    std::string element;
+    std::string energyText;
+    long double energy = 0; // eV
+    std::int32_t steps = 0;
+    std::string rangeText; // pm
+    std::string psi0Text;
+    std::string dpsi0Text;
+    RunAnalysis analysis;
+};
+
+// An eigenvalue lies between the energies of two entries of one element.
+struct Bracket {
+    std::int32_t z = 1;
+    std::string element;
+    std::int32_t nodes = 0; // of the lower entry; names the state
+    long double lower = 0, upper = 0;
+    std::string lowerText, upperText;
+};
+
+class TrialLog {
+public:
+    // Numbers the entry (1, 2, ... since the last Clear) and keeps it.
+    const TrialEntry &Add(TrialEntry entry);
+    void Clear();
+    const std::vector<TrialEntry> &Entries() const { return FEntries; }
+
+private:
+    std::vector<TrialEntry> FEntries;
+    std::int32_t FNext = 1;
+};
+
+// Per element (in order of Z), its entries sorted by energy: every pair of
+// neighbours whose psi ends on opposite sides of the axis encloses an
+// eigenvalue. An entry whose psi ends at exactly 0 takes no side; of
+// entries with equal energies the newest stands for that energy, as the
+// student's last word on it.
+std::vector<Bracket> FindBrackets(const std::vector<TrialEntry> &entries);
+
+// "1s" for 0 nodes, "2s" for 1, ...
+std::string StateName(std::int32_t nodes);
+
+// "Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV"
+std::string Describe(const Bracket &bracket);
+
+} // namespace solver

@@ -1,0 +1,279 @@
+#include "TrialLogPage.h"
+
+#include "SaveFileName.h"
+#include "UFunction.h"
+
+#include <rtl/SysUtils.h>
+#include <vcl/Dialogs.h>
+#include <vcl/Forms.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <span>
+
+namespace {
+
+QString Text(const std::string &s) { return QString::fromStdString(s); }
+
+QString General(long double v, int precision, int expDigits)
+{
+    return Text(rtl::FloatToStrGeneral(v, precision, expDigits));
+}
+
+QString EndingText(solver::TEnding e)
+{
+    switch (e) {
+    case solver::TEnding::RunsAwayUp:
+        return QStringLiteral("läuft weg (+)");
+    case solver::TEnding::RunsAwayDown:
+        return QStringLiteral("läuft weg (-)");
+    case solver::TEnding::Decays:
+        break;
+    }
+    return QStringLiteral("klingt ab");
+}
+
+// In the markers' format; a run with more maxima than are kept says how many.
+QString MaximaText(const solver::RunAnalysis &a)
+{
+    QStringList parts;
+    for (const long double r : a.maximaPm)
+        parts << General(r, 4, 1) + QStringLiteral(" pm");
+    if (static_cast<std::size_t>(a.maximaCount) > a.maximaPm.size())
+        parts << QStringLiteral("… (%1 Maxima)").arg(a.maximaCount);
+    return parts.join(QStringLiteral("; "));
+}
+
+QString CsvField(const QString &field, QChar separator)
+{
+    if (!field.contains(separator) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')))
+        return field;
+    QString quoted = field;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+[[noreturn]] void RaiseCreateError(const QString &fileName, const QString &reason)
+{
+    const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    throw rtl::Exception(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(full, reason).toStdString());
+}
+
+// The whole file or nothing, like the pictures.
+void WriteWhole(const QString &fileName, const QByteArray &data)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        RaiseCreateError(fileName, file.errorString());
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        RaiseCreateError(fileName, reason);
+    }
+    if (!file.commit())
+        RaiseCreateError(fileName, file.errorString());
+}
+
+template <class T>
+T *Hinted(T *control, const QString &hint)
+{
+    control->SetHint(hint);
+    control->SetShowHint(true);
+    return control;
+}
+
+} // namespace
+
+TTrialLogPage::TTrialLogPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TrialLogPage"));
+    Table = new QTableWidget(0, static_cast<int>(Headings().size()), this);
+    Table->setObjectName(QStringLiteral("TrialTable"));
+    Table->setHorizontalHeaderLabels(Headings());
+    Table->verticalHeader()->hide();
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
+    Table->horizontalHeader()->setStretchLastSection(true);
+    Table->setToolTip(QStringLiteral("alle berechneten Energien, die neueste oben"));
+
+    BracketsLabel = new QLabel(this);
+    BracketsLabel->setObjectName(QStringLiteral("BracketsLabel"));
+    BracketsLabel->setTextFormat(Qt::PlainText);
+    BracketsLabel->setWordWrap(true);
+
+    ApplyButton = Hinted(new vcl::TButton(QStringLiteral("Übernehmen"), this),
+                         QStringLiteral("Element, Energie und Anfangswerte des Eintrags in die Berechnung übernehmen"));
+    ClearButton = Hinted(new vcl::TButton(QStringLiteral("Protokoll leeren"), this),
+                         QStringLiteral("löscht alle Einträge"));
+    SaveButton = Hinted(new vcl::TButton(QStringLiteral("Als CSV speichern …"), this),
+                        QStringLiteral("Protokoll als Tabelle speichern"));
+    EarlierCurvesBox = new QCheckBox(QStringLiteral("Frühere Kurven anzeigen"), this);
+    EarlierCurvesBox->setToolTip(QStringLiteral("die letzten fünf Kurven desselben Elements grau unter der aktuellen"));
+
+    ApplyButton->OnClick = [this](QObject *s) { ApplyButtonClick(s); };
+    ClearButton->OnClick = [this](QObject *s) { ClearButtonClick(s); };
+    SaveButton->OnClick = [this](QObject *s) { SaveButtonClick(s); };
+    // clicked, not toggled: only the user's change runs the handler.
+    connect(EarlierCurvesBox, &QCheckBox::clicked, this,
+            [this] { vcl::TApplication::Dispatch([this] { EarlierCurvesBoxClick(EarlierCurvesBox); }); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ApplyButton);
+    buttons->addWidget(ClearButton);
+    buttons->addWidget(SaveButton);
+    buttons->addSpacing(24);
+    buttons->addWidget(EarlierCurvesBox);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Table, 1);
+    layout->addWidget(BracketsLabel);
+    layout->addLayout(buttons);
+
+    setTabOrder(Table, ApplyButton);
+    setTabOrder(ApplyButton, ClearButton);
+    setTabOrder(ClearButton, SaveButton);
+    setTabOrder(SaveButton, EarlierCurvesBox);
+    Refresh();
+}
+
+QStringList TTrialLogPage::Headings()
+{
+    return {QStringLiteral("Nr."),        QStringLiteral("Befehl"),        QStringLiteral("Element"),
+            QStringLiteral("Energie in eV"), QStringLiteral("Schrittzahl"), QStringLiteral("xmax in pm"),
+            QStringLiteral("Psi"),        QStringLiteral("Psi'"),          QStringLiteral("Knoten"),
+            QStringLiteral("Psi am Ende"), QStringLiteral("Ende"),       QStringLiteral("W am Ende"),     QStringLiteral("W Ende / W max"),
+            QStringLiteral("Maxima von W")};
+}
+
+QStringList TTrialLogPage::Cells(const solver::TrialEntry &e)
+{
+    const solver::RunAnalysis &a = e.analysis;
+    return {QString::number(e.number),
+            e.command == solver::TTrialCommand::Manual ? QStringLiteral("manuell") : QStringLiteral("automatisch"),
+            Text(e.element),
+            Text(e.energyText),
+            QString::number(e.steps),
+            Text(e.rangeText),
+            Text(e.psi0Text),
+            Text(e.dpsi0Text),
+            QString::number(a.nodes),
+            a.endSign > 0 ? QStringLiteral("+") : (a.endSign < 0 ? QStringLiteral("-") : QStringLiteral("0")),
+            EndingText(a.ending),
+            General(a.wEnd, 4, 2),
+            General(a.wEndRatio, 3, 2),
+            MaximaText(a)};
+}
+
+void TTrialLogPage::Record(solver::TrialEntry entry, const TFunction &probability, const TFunction &psi)
+{
+    entry.analysis = solver::AnalyseRun(probability.Samples(), psi.Samples(), probability.XMax());
+    const std::int32_t z = entry.z;
+    FLog.Add(std::move(entry));
+    FCurves.Add(z, probability, psi);
+    Refresh();
+    Table->selectRow(0);
+}
+
+bool TTrialLogPage::ShowEarlierCurves() const { return EarlierCurvesBox->isChecked(); }
+
+void TTrialLogPage::PaintEarlierCurves(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const
+{
+    if (ShowEarlierCurves())
+        FCurves.Paint(plot, quantity, z);
+}
+
+void TTrialLogPage::Refresh()
+{
+    const std::vector<solver::TrialEntry> &entries = FLog.Entries();
+    Table->setRowCount(static_cast<int>(entries.size()));
+    int row = 0;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it, ++row) {
+        const QStringList cells = Cells(*it);
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            item->setData(Qt::UserRole, it->number);
+            Table->setItem(row, c, item);
+        }
+    }
+    Table->resizeColumnsToContents();
+
+    QStringList lines;
+    for (const solver::Bracket &b : solver::FindBrackets(entries))
+        lines << Text(solver::Describe(b));
+    BracketsLabel->setText(lines.isEmpty() ? QStringLiteral("Noch kein Eigenwert eingegrenzt.") : lines.join('\n'));
+}
+
+const solver::TrialEntry *TTrialLogPage::SelectedEntry() const
+{
+    const QList<QTableWidgetItem *> items = Table->selectedItems();
+    if (items.isEmpty())
+        return nullptr;
+    const int number = items.front()->data(Qt::UserRole).toInt();
+    for (const solver::TrialEntry &e : FLog.Entries())
+        if (e.number == number)
+            return &e;
+    return nullptr;
+}
+
+QString TTrialLogPage::CsvText() const
+{
+    const QChar separator = rtl::DecimalSeparator() == ',' ? QLatin1Char(';') : QLatin1Char(',');
+    const auto line = [separator](const QStringList &fields) {
+        QStringList out;
+        for (const QString &f : fields)
+            out << CsvField(f, separator);
+        return out.join(separator) + QLatin1Char('\n');
+    };
+    QString text = line(Headings());
+    const std::vector<solver::TrialEntry> &entries = FLog.Entries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        text += line(Cells(*it));
+    return text;
+}
+
+void TTrialLogPage::ApplyButtonClick(QObject *)
+{
+    const solver::TrialEntry *entry = SelectedEntry();
+    if (!entry) {
+        vcl::MessageBeep();
+        return;
+    }
+    if (OnApply)
+        OnApply(*entry);
+}
+
+void TTrialLogPage::ClearButtonClick(QObject *)
+{
+    if (FLog.Entries().empty() || !vcl::Confirm(QStringLiteral("Protokoll leeren?")))
+        return;
+    FLog.Clear();
+    FCurves.Clear();
+    Refresh();
+    if (ShowEarlierCurves() && OnEarlierCurvesChange)
+        OnEarlierCurvesChange(this);
+}
+
+void TTrialLogPage::SaveButtonClick(QObject *)
+{
+    const std::optional<QString> fileName =
+        AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, QStringLiteral("Protokoll")});
+    if (!fileName)
+        return;
+    WriteWhole(*fileName, CsvText().toUtf8());
+}
+
+void TTrialLogPage::EarlierCurvesBoxClick(QObject *)
+{
+    if (OnEarlierCurvesChange)
+        OnEarlierCurvesChange(this);
+}

@@ -1,0 +1,631 @@
+// The page "Protokoll" end to end through the window: rows after completed
+// commands only, brackets, "Übernehmen", clearing, the CSV file, and the
+// earlier curves under the current one.
+#include "WindowFixture.h"
+
+#include <TrialLogPage.h>
+#include <SaveFileName.h>
+
+#include <vcl/ExtDlgs.h>
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <set>
+
+namespace {
+
+QByteArray BitmapDigest(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (int y = 0; y < rgb.height(); ++y)
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(rgb.constScanLine(y)), qsizetype{rgb.width()} * 4));
+    return h.result().toHex().left(16);
+}
+
+// RFC 4180 fields: separator, quotes doubled inside quoted fields.
+QList<QStringList> ParseCsv(const QString &text, QChar separator)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            row << field;
+            field.clear();
+        } else if (c == '\n') {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kGrey = 0xFFC8C8C8;
+
+} // namespace
+
+class TestTrialLogPage : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pageSitsBetweenBerechnungAndLizenz();
+    void threeRunsAroundTheGroundState();
+    void noRowForAFailedCommand_data();
+    void noRowForAFailedCommand();
+    void manualRowKeepsItsFields();
+    void applyRestoresTheFields_data();
+    void applyRestoresTheFields();
+    void clearAsks_data();
+    void clearAsks();
+    void csvRoundTrip_data();
+    void csvRoundTrip();
+    void csvFailureLeavesTheOldFile();
+    void markersAndLogAgree();
+    void tabOrderAndKeyboard();
+    void earlierCurvesOffKeepsThePixels();
+    void earlierCurvesOnLieUnderTheRedCurve();
+    void earlierCurvesOfTheSameElementOnly();
+    void earlierCurvesInTheVectorDrawing();
+    void fiveMillionStepRunsCostKilobytes();
+
+private:
+    TForm1 &F() { return *fx.form; }
+    TTrialLogPage &Page() { return *fx.form->TrialLog(); }
+    // Types the energy and clicks "automatisch", as a student would.
+    void Automatic(const QString &energy);
+    void Manual();
+    QStringList Column(int column) const;
+    WindowFixture fx;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::optional<QString> dialogAnswer;
+};
+
+void TestTrialLogPage::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    SetProgramFolder(dir->path());
+    dialogAnswer.reset();
+    vcl::SetSaveDialogResponder([this](const vcl::TSaveDialogRequest &) { return dialogAnswer; });
+    fx.SetUp();
+}
+
+void TestTrialLogPage::cleanup()
+{
+    fx.TearDown();
+    vcl::SetSaveDialogResponder(nullptr);
+    SetProgramFolder(QString());
+    QDir::setCurrent(QDir::tempPath());
+    dir.reset();
+}
+
+void TestTrialLogPage::Automatic(const QString &energy)
+{
+    F().PageControl1->SetActivePage(F().TabSheet2);
+    QApplication::processEvents();
+    F().LabeledEdit4->selectAll();
+    QTest::keyClicks(F().LabeledEdit4, energy);
+    QTest::mouseClick(F().Button1, Qt::LeftButton);
+}
+
+void TestTrialLogPage::Manual()
+{
+    F().PageControl1->SetActivePage(F().TabSheet2);
+    QApplication::processEvents();
+    QTest::mouseClick(F().Button3, Qt::LeftButton);
+}
+
+QStringList TestTrialLogPage::Column(int column) const
+{
+    QStringList out;
+    QTableWidget *t = fx.form->TrialLog()->Table;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << t->item(r, column)->text();
+    return out;
+}
+
+void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
+{
+    QTabBar *bar = F().PageControl1->TabBar();
+    QCOMPARE(bar->count(), 4);
+    QStringList tabs;
+    for (int i = 0; i < bar->count(); ++i)
+        tabs << bar->tabText(i);
+    QCOMPARE(tabs, (QStringList{"Theorie", "Berechnung", "Protokoll", "Lizenz"}));
+    QCOMPARE(F().PageControl1->Pages(2), F().TabSheet4);
+    QCOMPARE(Page().font(), F().font());
+    QCOMPARE(Page().Table->font(), F().font());
+    QCOMPARE(Page().Table->rowCount(), 0);
+    QVERIFY(!Page().EarlierCurvesBox->isChecked());
+    QCOMPARE(Page().BracketsLabel->text(), QString("Noch kein Eigenwert eingegrenzt."));
+    QStringList headings;
+    for (int c = 0; c < Page().Table->columnCount(); ++c)
+        headings << Page().Table->horizontalHeaderItem(c)->text();
+    QCOMPARE(headings, TTrialLogPage::Headings());
+    for (QWidget *w : std::initializer_list<QWidget *>{Page().Table, Page().ApplyButton, Page().ClearButton,
+                                                       Page().SaveButton, Page().EarlierCurvesBox})
+        QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName()));
+    // The page fills its sheet, at any window size.
+    F().resize(900, 600);
+    QApplication::processEvents();
+    QCOMPARE(Page().geometry(), F().TabSheet4->rect());
+}
+
+void TestTrialLogPage::threeRunsAroundTheGroundState()
+{
+    for (const QString e : {"-14", "-13.6057", "-13"})
+        Automatic(e);
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QCOMPARE(Page().Table->rowCount(), 3);
+    QCOMPARE(Column(0), (QStringList{"3", "2", "1"}));
+    QCOMPARE(Column(3), (QStringList{"-13", "-13,6057", "-14"}));
+    QCOMPARE(Column(1), (QStringList{"automatisch", "automatisch", "automatisch"}));
+    QCOMPARE(Column(8), (QStringList{"1", "0", "0"}));
+    QCOMPARE(Column(10), (QStringList{"läuft weg (-)", "klingt ab", "läuft weg (+)"}));
+    QCOMPARE(Column(4), (QStringList{"100000", "100000", "100000"}));
+    QCOMPARE(Column(5), (QStringList{"390", "390", "390"}));
+    QCOMPARE(Column(6)[1], QString("5,64190E-01"));
+    QCOMPARE(Column(7)[1], QString("-1,06616E+10"));
+    QCOMPARE(Column(13)[1], QString("52,92 pm"));
+    QCOMPARE(Column(11)[1], QString("3,681E-05"));
+    QCOMPARE(Column(9), (QStringList{"-", "+", "+"}));
+    std::vector<int> signs;
+    for (const auto &e : Page().Log().Entries())
+        signs.push_back(e.analysis.endSign);
+    QCOMPARE(signs, (std::vector<int>{1, 1, -1}));
+    QCOMPARE(Page().BracketsLabel->text(),
+             QString("Eigenwert eingegrenzt: H, 1s (0 Knoten): zwischen -13,6057 und -13 eV"));
+    // The newest row is selected, ready for "Übernehmen".
+    QCOMPARE(Page().Table->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(Page().Table->selectionModel()->selectedRows().front().row(), 0);
+}
+
+void TestTrialLogPage::noRowForAFailedCommand_data()
+{
+    QTest::addColumn<QString>("energy");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("nonsense_energy") << "abc" << " Die Energieeingabe ist unsinnig! ";
+    QTest::newRow("energy_0") << "0" << " Die Energieeingabe ist unsinnig! ";
+    QTest::newRow("range_0_after_estimate") << "-1000" << "Gleitkommadivision durch Null.";
+}
+
+void TestTrialLogPage::noRowForAFailedCommand()
+{
+    QFETCH(QString, energy);
+    QFETCH(QString, error);
+    Automatic("-14");
+    Automatic(energy);
+    QCOMPARE(fx.Errors(), QStringList{error});
+    QCOMPARE(Page().Table->rowCount(), 1);
+    QCOMPARE(Column(3), QStringList{"-14"});
+}
+
+void TestTrialLogPage::manualRowKeepsItsFields()
+{
+    Automatic("-13,6057");
+    F().LabeledEdit1->setText(" 400 ");
+    F().LabeledEdit2->setText("0.5");
+    Manual();
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QCOMPARE(Page().Table->rowCount(), 2);
+    const QStringList row = TTrialLogPage::Cells(Page().Log().Entries().back());
+    QCOMPARE(row[1], QString("manuell"));
+    QCOMPARE(row[5], QString("400"));
+    QCOMPARE(row[6], QString("0,5"));
+    // A failing "manuell" adds nothing.
+    F().LabeledEdit1->setText("abc");
+    Manual();
+    QCOMPARE(fx.Errors(), QStringList{" Der maximale X-Wert ist unsinnig! "});
+    QCOMPARE(Page().Table->rowCount(), 2);
+}
+
+// Select a row by keyboard, "Übernehmen": element, energy and, for
+// "manuell", range, start values and step count go back; nothing runs.
+void TestTrialLogPage::applyRestoresTheFields_data()
+{
+    QTest::addColumn<int>("rowsDown"); // from the newest row
+    QTest::addColumn<int>("element");
+    QTest::addColumn<QString>("energy");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("psi0");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("manuell_row_all_fields") << 0 << 1 << "-50" << "300" << "1,5" << 2000;
+    // An "automatisch" row leaves the rest to the next "automatisch".
+    QTest::newRow("automatisch_row_element_and_energy") << 1 << 1 << "-54,4228" << "777" << "9" << 3000;
+    QTest::newRow("other_element") << 2 << 0 << "-14" << "777" << "9" << 3000;
+}
+
+void TestTrialLogPage::applyRestoresTheFields()
+{
+    QFETCH(int, rowsDown);
+    QFETCH(int, element);
+    QFETCH(QString, energy);
+    QFETCH(QString, range);
+    QFETCH(QString, psi0);
+    QFETCH(int, steps);
+
+    Automatic("-14");
+    F().ComboBox1->SetItemIndex(1);
+    F().ComboBox1->SetText("He +");
+    F().ComboBox1Select(F().ComboBox1);
+    Automatic("-54.4228");
+    F().LabeledEdit1->setText("300");
+    F().LabeledEdit2->setText("1,5");
+    F().Steps()->SetValue(2000);
+    F().LabeledEdit4->setText("-50");
+    Manual();
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+
+    // Change everything, then go back through the page.
+    F().ComboBox1->SetItemIndex(4);
+    F().ComboBox1->SetText("B 4+");
+    F().ComboBox1Select(F().ComboBox1);
+    F().LabeledEdit4->setText("-1");
+    F().LabeledEdit1->setText("777");
+    F().LabeledEdit2->setText("9");
+    F().Steps()->SetValue(3000);
+    const int draws = WindowFixture::Draws(fx.probabilityCalls);
+
+    F().PageControl1->SetActivePage(F().TabSheet4);
+    QApplication::processEvents();
+    Page().Table->setFocus();
+    QTest::keyClick(Page().Table, Qt::Key_Home);
+    for (int i = 0; i < rowsDown; ++i)
+        QTest::keyClick(Page().Table, Qt::Key_Down);
+    QTest::mouseClick(Page().ApplyButton, Qt::LeftButton);
+
+    QCOMPARE(F().NuclearCharge(), element + 1);
+    QCOMPARE(F().ComboBox1->Text(), F().ComboBox1->itemText(element));
+    QCOMPARE(F().ComboBox1->ItemIndex(), element);
+    QCOMPARE(F().LabeledEdit4->Text(), energy);
+    QCOMPARE(F().LabeledEdit1->Text(), range);
+    QCOMPARE(F().LabeledEdit2->Text(), psi0);
+    QCOMPARE(F().Steps()->Value(), steps);
+    QCOMPARE(F().PageControl1->ActivePage(), F().TabSheet2);
+    QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), draws);
+    QCOMPARE(Page().Table->rowCount(), 3);
+    QVERIFY(fx.Errors().isEmpty());
+}
+
+void TestTrialLogPage::clearAsks_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Nein_keeps_the_rows") << false;
+    QTest::newRow("Ja_clears") << true;
+}
+
+void TestTrialLogPage::clearAsks()
+{
+    QFETCH(bool, yes);
+    Automatic("-14");
+    Automatic("-13");
+    fx.answer = yes ? vcl::mrYes : vcl::mrNo;
+    fx.boxes.clear();
+    QTest::mouseClick(Page().ClearButton, Qt::LeftButton);
+    QCOMPARE(fx.boxes.size(), std::size_t{1});
+    QCOMPARE(fx.boxes[0].kind, vcl::TBoxKind::Confirmation);
+    QCOMPARE(fx.boxes[0].text, QString("Protokoll leeren?"));
+    QCOMPARE(Page().Table->rowCount(), yes ? 0 : 2);
+    QCOMPARE(Page().EarlierCurves().Runs(), std::size_t{yes ? 0u : 2u});
+    QCOMPARE(Page().BracketsLabel->text().startsWith("Eigenwert"), !yes);
+    if (yes) {
+        Automatic("-15");
+        QCOMPARE(Column(0), QStringList{"1"});
+    }
+}
+
+// Under a comma locale ";" and decimal commas, under a point locale ","
+// and points; what is read back is what the table shows.
+void TestTrialLogPage::csvRoundTrip_data()
+{
+    QTest::addColumn<char>("decimal");
+    QTest::addColumn<QChar>("separator");
+    QTest::newRow("comma_locale") << ',' << QChar(';');
+    QTest::newRow("point_locale") << '.' << QChar(',');
+}
+
+void TestTrialLogPage::csvRoundTrip()
+{
+    QFETCH(char, decimal);
+    QFETCH(QChar, separator);
+    fx.TearDown();
+    fx.SetUp(true, decimal);
+    Automatic(decimal == ',' ? "-1,5117" : "-1.5117");
+    Automatic("-13");
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+
+    dialogAnswer = QStringLiteral("versuche"); // the dialog adds ".csv"
+    QTest::mouseClick(Page().SaveButton, Qt::LeftButton);
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QFile file(dir->filePath("Daten/versuche.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(!text.contains('\r'));
+    const QList<QStringList> rows = ParseCsv(text, separator);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0], TTrialLogPage::Headings());
+    for (int r = 0; r < 2; ++r) {
+        QStringList shown;
+        for (int c = 0; c < Page().Table->columnCount(); ++c)
+            shown << Page().Table->item(r, c)->text();
+        QCOMPARE(rows[r + 1], shown);
+    }
+    // The three maxima of 3s in one field, quoted where the separator is ";".
+    QCOMPARE(rows[2][13], decimal == ',' ? QString("39,17 pm; 221,5 pm; 691,9 pm") : QString("39.17 pm; 221.5 pm; 691.9 pm"));
+    QCOMPARE(text.contains("\"39,17 pm; 221,5 pm; 691,9 pm\""), decimal == ',');
+    QCOMPARE(rows[2][3], decimal == ',' ? QString("-1,5117") : QString("-1.5117"));
+    QCOMPARE(QDir(dir->filePath("Daten")).entryList(QDir::Files), QStringList{"versuche.csv"});
+}
+
+// A target that cannot be written: the box says so in the pictures' words,
+// an existing file keeps its bytes, no temporary file is left behind.
+void TestTrialLogPage::csvFailureLeavesTheOldFile()
+{
+    Automatic("-14");
+    QDir(dir->path()).mkpath("Daten/ordner.csv");
+    dialogAnswer = QStringLiteral("ordner.csv");
+    QTest::mouseClick(Page().SaveButton, Qt::LeftButton);
+    QCOMPARE(fx.Errors().size(), 1);
+    QVERIFY2(fx.Errors()[0].startsWith("Datei \"" + QDir::toNativeSeparators(dir->filePath("Daten/ordner.csv")) +
+                                       "\" kann nicht erstellt werden. "),
+             qPrintable(fx.Errors()[0]));
+
+    // Replacing an existing file asks first; "Nein" leaves it alone.
+    QFile old(dir->filePath("Daten/alt.csv"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("alt\n");
+    old.close();
+    fx.answer = vcl::mrNo;
+    dialogAnswer = QStringLiteral("alt.csv");
+    QTest::mouseClick(Page().SaveButton, Qt::LeftButton);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("alt\n"));
+    old.close();
+    QCOMPARE(QDir(dir->filePath("Daten")).entryList(QDir::Files), QStringList{"alt.csv"});
+    fx.answer = vcl::mrYes;
+    QTest::mouseClick(Page().SaveButton, Qt::LeftButton);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QVERIFY(old.readAll().startsWith("Nr.;Befehl;"));
+}
+
+// One maximum rule: the log lists exactly the radii the markers label.
+void TestTrialLogPage::markersAndLogAgree()
+{
+    Automatic("-13,6057");
+    F().LabeledEdit1->setText("2000");
+    F().LabeledEdit4->setText("100000");
+    fx.probabilityCalls.clear();
+    Manual();
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QStringList labels;
+    for (const auto &c : fx.probabilityCalls)
+        if (c.kind == vcl::TCanvasCall::Kind::TextOut && c.font.Color == vcl::clBlue)
+            labels << c.text;
+    const solver::RunAnalysis &a = Page().Log().Entries().back().analysis;
+    QCOMPARE(a.maximaCount, labels.size());
+    QVERIFY(labels.size() > int(solver::kKeptMaxima));
+    QStringList kept;
+    for (const long double r : a.maximaPm)
+        kept << QString::fromStdString(rtl::FloatToStrGeneral(r, 4, 1)) + " pm";
+    QCOMPARE(kept, labels.mid(0, kept.size()));
+    QVERIFY(Column(13)[0].endsWith(QStringLiteral("… (%1 Maxima)").arg(labels.size())));
+}
+
+void TestTrialLogPage::tabOrderAndKeyboard()
+{
+    Automatic("-14");
+    Automatic("-13");
+    F().PageControl1->SetActivePage(F().TabSheet4);
+    QApplication::processEvents();
+    const QList<QWidget *> chain{Page().Table, Page().ApplyButton, Page().ClearButton, Page().SaveButton,
+                                 Page().EarlierCurvesBox};
+    Page().Table->setFocus();
+    QApplication::processEvents();
+    for (int i = 1; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chain[i]);
+    }
+    for (int i = chain.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), chain[i]);
+    }
+    // Rows by the arrow keys; space toggles the box.
+    QTest::keyClick(Page().Table, Qt::Key_Down);
+    QCOMPARE(Page().Table->selectionModel()->selectedRows().front().row(), 1);
+    QTest::keyClick(Page().Table, Qt::Key_Up);
+    QCOMPARE(Page().Table->selectionModel()->selectedRows().front().row(), 0);
+    Page().EarlierCurvesBox->setFocus();
+    QTest::keyClick(Page().EarlierCurvesBox, Qt::Key_Space);
+    QVERIFY(Page().EarlierCurvesBox->isChecked());
+}
+
+// With the box off, earlier runs change nothing of the picture: the pinned
+// digests of a fresh window's ground state.
+void TestTrialLogPage::earlierCurvesOffKeepsThePixels()
+{
+    fx.TearDown();
+    fx.SetUp(false);
+    for (const QString e : {"-14", "-13", "-10", "-13,6057"}) {
+        F().LabeledEdit4->setText(e);
+        F().Button1->click();
+    }
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QCOMPARE(Page().Table->rowCount(), 4);
+    QCOMPARE(QString(BitmapDigest(F().Probability()->Bitmap())), QString("17ceb23b219ad823"));
+    QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("b76f2c1a46a4f421"));
+    // On and off again: the same picture.
+    Page().EarlierCurvesBox->click();
+    QVERIFY(Page().EarlierCurvesBox->isChecked());
+    QVERIFY(QString(BitmapDigest(F().Probability()->Bitmap())) != QString("17ceb23b219ad823"));
+    Page().EarlierCurvesBox->click();
+    QCOMPARE(QString(BitmapDigest(F().Probability()->Bitmap())), QString("17ceb23b219ad823"));
+    QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("b76f2c1a46a4f421"));
+}
+
+void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
+{
+    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+    Automatic("-13,6057");
+    // The plot's own curve is no earlier curve: nothing grey yet.
+    for (const auto &c : fx.probabilityCalls)
+        QVERIFY(c.pen.Color != 0xC8C8C8);
+
+    for (const QString e : {"-15", "-14", "-13", "-12", "-11", "-13,6057"})
+        Automatic(e);
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    const QImage with = F().Probability()->Bitmap().convertToFormat(QImage::Format_RGB32);
+    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+    const QImage without = F().Probability()->Bitmap().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(with.size(), without.size());
+    // Draw paints the control's area; a bitmap made larger before the
+    // window took its size keeps old pixels beyond it.
+    const int width = F().Probability()->Width(), height = F().Probability()->Height();
+    int grey = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb a = without.pixel(x, y), b = with.pixel(x, y);
+            QVERIFY(a != kGrey);
+            if (a == kRed)
+                QCOMPARE(b, kRed); // the red curve on top, whole
+            else if (a != b)
+                QCOMPARE(b, kGrey);
+            grey += b == kGrey;
+        }
+    QVERIFY(grey > 1000);
+    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+
+    // Grey strokes come before the first red one; five curves, each one
+    // stroke, the oldest of six earlier ones (-15) left out.
+    fx.probabilityCalls.clear();
+    F().Wmax()->SetValue(20);
+    int strokes = 0;
+    bool redSeen = false;
+    for (const auto &c : fx.probabilityCalls) {
+        if (c.kind == vcl::TCanvasCall::Kind::Rectangle) {
+            strokes = 0;
+            redSeen = false;
+        }
+        if (c.kind == vcl::TCanvasCall::Kind::LineTo && c.pen.Color == vcl::clRed)
+            redSeen = true;
+        if (c.kind == vcl::TCanvasCall::Kind::MoveTo && c.pen.Color == 0xC8C8C8) {
+            QVERIFY(!redSeen);
+            ++strokes;
+        }
+    }
+    QCOMPARE(strokes, 5);
+
+    // The psi plot shows its earlier curves too.
+    const QImage psi = F().Psi()->Bitmap().convertToFormat(QImage::Format_RGB32);
+    int psiGrey = 0;
+    for (int y = 0; y < psi.height(); ++y)
+        for (int x = 0; x < psi.width(); ++x)
+            psiGrey += psi.pixel(x, y) == kGrey;
+    QVERIFY(psiGrey > 1000);
+}
+
+void TestTrialLogPage::earlierCurvesOfTheSameElementOnly()
+{
+    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+    Automatic("-14");
+    F().ComboBox1->SetItemIndex(1);
+    F().ComboBox1->SetText("He +");
+    F().ComboBox1Select(F().ComboBox1);
+    fx.probabilityCalls.clear();
+    Automatic("-54,4228");
+    for (const auto &c : fx.probabilityCalls)
+        QVERIFY(c.pen.Color != 0xC8C8C8);
+    // Back to hydrogen without a run: the plot still shows helium, so still
+    // no hydrogen curve under it.
+    F().ComboBox1->SetItemIndex(0);
+    F().ComboBox1->SetText("H");
+    F().ComboBox1Select(F().ComboBox1);
+    fx.probabilityCalls.clear();
+    F().Wmax()->SetValue(20);
+    QVERIFY(WindowFixture::Draws(fx.probabilityCalls) > 0);
+    for (const auto &c : fx.probabilityCalls)
+        QVERIFY(c.pen.Color != 0xC8C8C8);
+    // A second hydrogen run shows the first one.
+    Automatic("-13");
+    std::set<vcl::TColor> colours;
+    for (const auto &c : fx.probabilityCalls)
+        colours.insert(c.pen.Color);
+    QVERIFY(colours.count(0xC8C8C8));
+}
+
+// The vector drawing replays the same canvas operations, grey ones included.
+void TestTrialLogPage::earlierCurvesInTheVectorDrawing()
+{
+    for (const QString e : {"-14", "-13", "-13,6057"})
+        Automatic(e);
+    TFunction &plot = *F().Probability();
+    const auto vector = [&plot] {
+        QImage image(plot.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const bool drawn = plot.DrawVector(painter);
+        painter.end();
+        return drawn ? image : QImage();
+    };
+    const QImage off = vector();
+    QVERIFY(!off.isNull());
+    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+    const QImage on = vector();
+    QVERIFY(!on.isNull());
+    // Edges may be smoothed; the strokes themselves are the light grey.
+    int grey = 0;
+    for (int y = 0; y < on.height(); ++y)
+        for (int x = 0; x < on.width(); ++x)
+            grey += on.pixel(x, y) != off.pixel(x, y) && on.pixel(x, y) == kGrey;
+    QVERIFY2(grey > 500, qPrintable(QString::number(grey)));
+}
+
+// What the earlier curves keep of five runs of 10^6 steps, against the two
+// sample arrays of 10^6 + 1 extended reals that each run fills.
+void TestTrialLogPage::fiveMillionStepRunsCostKilobytes()
+{
+    Automatic("-13,6057");
+    Page().ClearButton->click();
+    F().Steps()->SetValue(1000000);
+    for (const QString e : {"-15", "-14", "-13", "-12", "-11"}) {
+        F().LabeledEdit4->setText(e);
+        Manual();
+    }
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    QCOMPARE(Page().EarlierCurves().Runs(), std::size_t{5});
+    const std::size_t kept = Page().EarlierCurves().StoredBytes();
+    const std::size_t full = std::size_t{5} * 2 * 1000001 * sizeof(long double);
+    qInfo("five 1e6-step runs: %zu bytes kept (%.1f KiB), %zu bytes of samples (%.1f MiB)", kept, kept / 1024.0,
+          full, full / 1048576.0);
+    QVERIFY(kept < 400 * std::size_t{1024});
+    QVERIFY(kept * 400 < full);
+}
+
+QTEST_MAIN(TestTrialLogPage)
+#include "tst_trial_log_page.moc"
