@@ -1,6 +1,7 @@
 // The two commands through the real window, offscreen, each with both
 // drawings, beside the bare integrator loop at the same step count.
 #include "BareLoop.h"
+#include "HydrogenGroundState.h"
 
 #include <URadivon.h>
 #include <UFunction.h>
@@ -53,7 +54,7 @@ void BM_BareLoop(benchmark::State &state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            BareLoop({-13.6057L, 3.9e-10L, 1, static_cast<int>(state.range(0)), 0.564190L, -1.06616e10L}));
+            BareLoop(HydrogenGroundState(static_cast<int>(state.range(0)))));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // "Werte speichern" of a full run: the W plot with psi beside it, 1,000,001
 // samples, formatted and written to a file (goal: well under a second).
+#include "HydrogenGroundState.h"
+
 #include <solver/Integrator.h>
 #include <SampleExport.h>
 #include <UFunction.h>
@@ -24,10 +26,10 @@ struct Run {
     {
         w->SetCount(n);
         psi->SetCount(n);
-        const solver::RunResult r =
-            solver::Integrate({-13.6057L, 3.9e-10L, 1, n, 0.564190L, -1.06616e10L}, w->Data(), psi->Data());
-        w->SetXMax(r.probability.xMax);
-        psi->SetXMax(r.psi.xMax);
+        const solver::RunInput in = HydrogenGroundState(n);
+        solver::Integrate(in, w->WritableSamples(), psi->WritableSamples());
+        w->SetXMax(in.xmax);
+        psi->SetXMax(in.xmax);
     }
 };
 

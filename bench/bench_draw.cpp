@@ -2,6 +2,8 @@
 // drawing should cost a small fraction of the run (goal: Draw(1M) at most
 // 0.2 of Integrate(1M)). The plots hold the hydrogen ground state with the
 // windows the integrator gives.
+#include "HydrogenGroundState.h"
+
 #include <solver/Integrator.h>
 #include <UFunction.h>
 #include <URadivon.h>
@@ -18,18 +20,16 @@
 
 namespace {
 
-solver::RunInput Ground(int n) { return {-13.6057L, 3.9e-10L, 1, n, 0.564190L, -1.06616e10L}; }
+solver::RunInput Ground(int n) { return HydrogenGroundState(n); }
 
 std::unique_ptr<TFunction> HydrogenPlot(int n)
 {
     auto f = std::make_unique<TFunction>(nullptr, 0, 0, 900, 1900);
     f->SetCount(n);
     std::vector<long double> psi(static_cast<std::size_t>(n) + 1);
-    const solver::RunResult r = solver::Integrate(Ground(n), f->Data(), psi.data());
-    f->SetXMin(r.probability.xMin);
-    f->SetXMax(r.probability.xMax);
-    f->SetYMin(r.probability.yMin);
-    f->SetYMax(r.probability.yMax);
+    const solver::RunInput in = Ground(n);
+    solver::Integrate(in, f->WritableSamples(), psi);
+    f->SetWindow((-in.xmax) / 20, in.xmax, -1.0L / 110.0L, 0.11L);
     return f;
 }
 
@@ -98,7 +98,7 @@ void BM_Integrate(benchmark::State &state)
     const int n = static_cast<int>(state.range(0));
     std::vector<long double> w(static_cast<std::size_t>(n) + 1), psi(static_cast<std::size_t>(n) + 1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(solver::Integrate(Ground(n), w.data(), psi.data()));
+        benchmark::DoNotOptimize(solver::Integrate(Ground(n), w, psi));
         benchmark::ClobberMemory();
     }
 }

@@ -2,6 +2,7 @@
 // operations, no sample writes, no fault test. Memory: the run allocates
 // nothing but what the caller passes.
 #include "BareLoop.h"
+#include "HydrogenGroundState.h"
 
 #include <solver/Integrator.h>
 
@@ -26,7 +27,7 @@ void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-solver::RunInput Ground(int n) { return {-13.6057L, 3.9e-10L, 1, n, 0.564190L, -1.06616e10L}; }
+solver::RunInput Ground(int n) { return HydrogenGroundState(n); }
 
 void BM_Integrate(benchmark::State &state)
 {
@@ -36,7 +37,7 @@ void BM_Integrate(benchmark::State &state)
     long allocations = 0;
     for (auto _ : state) {
         const long before = gAllocations;
-        benchmark::DoNotOptimize(solver::Integrate(in, w.data(), psi.data()));
+        benchmark::DoNotOptimize(solver::Integrate(in, w, psi));
         allocations += gAllocations - before;
         benchmark::ClobberMemory();
     }

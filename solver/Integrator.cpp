@@ -6,11 +6,16 @@
 
 namespace solver {
 
-RunResult Integrate(const RunInput &in, long double *w, long double *psiOut)
+RunResult Integrate(const RunInput &in, std::span<long double> wSamples, std::span<long double> psiSamples)
 {
     namespace fp = rtl::fp;
     if (in.steps < 1)
         throw EStepCount();
+    const auto size = static_cast<std::size_t>(in.steps) + 1;
+    if (wSamples.size() != size || psiSamples.size() != size)
+        throw ESampleCount();
+    long double *const w = wSamples.data();
+    long double *const psiOut = psiSamples.data();
 
     const std::int32_t n = in.steps;
     const long double eJ = in.energyEv * kElementaryCharge;
@@ -78,15 +83,7 @@ RunResult Integrate(const RunInput &in, long double *w, long double *psiOut)
         }
     }
 
-    RunResult res{};
-    res.psiMin = psiMin;
-    res.psiMax = psiMax;
-    res.probability = {(-in.xmax) / 20, in.xmax, -1.0L / 110.0L, 0.11L};
-    res.psi.xMax = in.xmax;
-    res.psi.xMin = (-in.xmax) / 20;
-    res.psi.yMax = psiMax > 0 ? psiMax : 0;
-    res.psi.yMin = psiMin < 0 ? psiMin : (-psiMax) / 11;
-    return res;
+    return {psiMin, psiMax};
 }
 
 } // namespace solver

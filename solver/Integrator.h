@@ -13,12 +13,9 @@
 #include <rtl/SysUtils.h>
 
 #include <cstdint>
+#include <span>
 
 namespace solver {
-
-struct PlotWindow {
-    long double xMin, xMax, yMin, yMax;
-};
 
 struct RunInput {
     long double energyEv;
@@ -29,10 +26,9 @@ struct RunInput {
     long double dpsi0;
 };
 
+// The extremes of psi(0), psi_1 ... psi_n.
 struct RunResult {
     long double psiMin, psiMax;
-    PlotWindow probability;
-    PlotWindow psi;
 };
 
 // Refuses a step count below 1 with this exception before touching the
@@ -43,11 +39,17 @@ public:
     EStepCount() : rtl::Exception(" Die Schrittzahl ist unsinnig! ") {}
 };
 
-// Writes w[0..steps] (normalised) and psi[1..steps]; both arrays must hold
-// steps + 1 values. Raises the arithmetic faults where they arise: a zero
+// Refuses sample arrays that do not hold steps + 1 values, before touching
+// them.
+class ESampleCount : public rtl::Exception {
+public:
+    ESampleCount() : rtl::Exception("sample arrays must hold steps + 1 values") {}
+};
+
+// Writes w[0..steps] (normalised) and psi[1..steps]. Raises the arithmetic faults where they arise: a zero
 // step divides by zero on the first step, values beyond the extended range
 // overflow, an all-zero curve is an invalid 0/0 in the normalisation. On a
 // fault the samples written so far stay written and no result is given.
-RunResult Integrate(const RunInput &in, long double *w, long double *psi);
+RunResult Integrate(const RunInput &in, std::span<long double> w, std::span<long double> psi);
 
 } // namespace solver

@@ -1,11 +1,39 @@
 #include "UFunction.h"
 
 #include <rtl/Math.h>
+#include <solver/Constants.h>
 #include <solver/Maxima.h>
 
 #include <QPainter>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <new>
+
 namespace fp = rtl::fp;
+
+namespace {
+
+std::size_t PageSize()
+{
+    static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+std::size_t RoundToPages(std::size_t bytes) { return (bytes + PageSize() - 1) / PageSize() * PageSize(); }
+
+// A run of 10^6 steps fills 16 MB per plot; in 4 KB pages its first run
+// would spend most of its time in page faults.
+void AdviseHugePages(void *p, std::size_t bytes)
+{
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (bytes >= kHugePage)
+        madvise(p, bytes, MADV_HUGEPAGE); // only advice: refused where the system has none
+}
+
+} // namespace
 
 TFunction::TFunction(QWidget *parent, int left, int top, int height, int width) : vcl::TImage(nullptr)
 {
@@ -16,19 +44,49 @@ TFunction::TFunction(QWidget *parent, int left, int top, int height, int width) 
     SetWidth(width);
     Canvas().Pen().Width = 2; // first canvas use: the bitmap gets this size
     Canvas().Font().Size = 12;
-    FCount = 100000;
-    FValues.assign(100001, 0.0L);
+    SetCount(100000);
     FXMin = -1;
     FXMax = 1;
     FYMin = -1;
     FYMax = 1;
 }
 
+TFunction::~TFunction()
+{
+    if (FValues)
+        munmap(FValues, FBytes);
+}
+
 void TFunction::SetCount(std::int32_t n)
 {
     FAsDrawn = false;
-    FCount = std::max(n, 0);
-    FValues.resize(static_cast<std::size_t>(FCount) + 1, 0.0L);
+    const std::size_t had = FValues ? static_cast<std::size_t>(FCount) + 1 : 0;
+    const std::size_t want = static_cast<std::size_t>(std::max(n, 0)) + 1;
+    if (want * sizeof(long double) > FBytes) {
+        // Pages beyond the old end come from the system already zero.
+        const std::size_t bytes = RoundToPages(want * sizeof(long double));
+        void *p = FValues ? mremap(FValues, FBytes, bytes, MREMAP_MAYMOVE)
+                          : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        AdviseHugePages(p, bytes);
+        FValues = static_cast<long double *>(p);
+        FBytes = bytes;
+    } else if (want < had) {
+        // Samples dropped now must read as zeros when the count grows again:
+        // whole pages go back to the system, the rest of a page is cleared.
+        auto *from = reinterpret_cast<unsigned char *>(FValues + want);
+        auto *to = reinterpret_cast<unsigned char *>(FValues + had);
+        auto *base = reinterpret_cast<unsigned char *>(FValues);
+        unsigned char *page = base + RoundToPages(static_cast<std::size_t>(from - base));
+        if (page >= to) {
+            std::memset(from, 0, static_cast<std::size_t>(to - from));
+        } else {
+            std::memset(from, 0, static_cast<std::size_t>(page - from));
+            madvise(page, RoundToPages(static_cast<std::size_t>(to - page)), MADV_DONTNEED);
+        }
+    }
+    FCount = static_cast<std::int32_t>(want - 1);
 }
 
 void TFunction::WorldToPixel(long double x, long double y, std::int32_t &px, std::int32_t &py)
@@ -153,7 +211,7 @@ void TFunction::Draw(const QString &title)
     const std::int64_t c0 = FPx;
     const std::int64_t width = Width();
     const long double span = static_cast<long double>(width - c0);
-    const long double *values = FValues.data();
+    const long double *values = FValues;
     const auto row = [&](std::int64_t t) {
         // Count * (t - c0) is exact in 64 bits and in the extended significand.
         const long double k = fp::Div(static_cast<long double>(FCount * (t - c0)), span);
@@ -254,7 +312,7 @@ void TFunction::DrawScales()
             canvas.MoveTo(FPx, Shift(FPy, -5));
             WorldToPixel(x, -h, FPx, FPy);
             canvas.LineTo(FPx, Shift(FPy, 5));
-            canvas.TextOut(Shift(FPx, -10), Shift(FPy, 5), Label(fp::Mul(x, 1e12L), 15, 0) + QStringLiteral(" pm"));
+            canvas.TextOut(Shift(FPx, -10), Shift(FPy, 5), Label(fp::Mul(x, solver::kMetresToPicometres), 15, 0) + QStringLiteral(" pm"));
             x = fp::Add(x, c);
         } while (x < FXMax);
     }
@@ -300,7 +358,7 @@ void TFunction::DrawMaximumMarkers(long double dx)
     canvas.Pen().Color = vcl::clBlue;
     canvas.Font().Color = vcl::clBlue;
 
-    const std::span<const long double> v(FValues);
+    const std::span<const long double> v = Samples();
     // Neighbouring maxima mostly share their label: it is written once.
     QString label;
     std::optional<FourDigits> labelDigits;
@@ -313,7 +371,7 @@ void TFunction::DrawMaximumMarkers(long double dx)
         canvas.LineTo(FPx, FPy);
         FPx = axisX; // the axis point again, as mapped above
         FPy = axisY;
-        const long double pm = fp::Mul(x, 1e12L);
+        const long double pm = fp::Mul(x, solver::kMetresToPicometres);
         const std::optional<FourDigits> digits = QuickFourDigits(pm);
         if (!digits || digits != labelDigits)
             label = Label(pm, 4, 1) + QStringLiteral(" pm");

@@ -8,9 +8,9 @@
 #include <QString>
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 class QPainter;
 
@@ -19,10 +19,12 @@ class TFunction : public vcl::TImage {
 public:
     // Note: height before width.
     TFunction(QWidget *parent, int left, int top, int height, int width);
+    ~TFunction() override;
 
     std::int32_t Count() const { return FCount; }
     // Keeps the first samples and adds zeros. A negative count is taken
-    // as 0 so that the array always holds Count + 1 samples.
+    // as 0 so that the array always holds Count + 1 samples. The zeros are
+    // the system's fresh pages, so samples a run never writes cost nothing.
     void SetCount(std::int32_t n);
 
     long double Values(std::int32_t i) const
@@ -40,10 +42,17 @@ public:
     long double *Data()
     {
         FAsDrawn = false;
-        return FValues.data();
+        return FValues;
+    }
+    // Samples 0..Count for the integrator to write; the picture is then no
+    // longer the one drawn.
+    std::span<long double> WritableSamples()
+    {
+        FAsDrawn = false;
+        return {FValues, static_cast<std::size_t>(FCount) + 1};
     }
     // Samples 0..Count for reading; the picture stays as drawn.
-    std::span<const long double> Samples() const { return FValues; }
+    std::span<const long double> Samples() const { return {FValues, static_cast<std::size_t>(FCount) + 1}; }
 
     long double XMin() const { return FXMin; }
     long double XMax() const { return FXMax; }
@@ -53,6 +62,14 @@ public:
     void SetXMax(long double v) { FXMax = v, FAsDrawn = false; }
     void SetYMin(long double v) { FYMin = v, FAsDrawn = false; }
     void SetYMax(long double v) { FYMax = v, FAsDrawn = false; }
+    void SetWindow(long double xMin, long double xMax, long double yMin, long double yMax)
+    {
+        FXMin = xMin;
+        FXMax = xMax;
+        FYMin = yMin;
+        FYMax = yMax;
+        FAsDrawn = false;
+    }
 
     QString Title() const { return FTitle; }
     void SetTitle(const QString &t) { FTitle = t, FAsDrawn = false; }
@@ -85,7 +102,10 @@ private:
     void DrawScales();
     void DrawMaximumMarkers(long double dx);
 
-    std::vector<long double> FValues;
+    // Count + 1 samples in a private anonymous mapping of FBytes bytes;
+    // everything past the samples is zero.
+    long double *FValues = nullptr;
+    std::size_t FBytes = 0;
     std::int32_t FCount = 0;
     std::int32_t FPx = 0;
     std::int32_t FPy = 0;

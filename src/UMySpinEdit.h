@@ -8,7 +8,10 @@ class TMySpinEdit : public vcl::TSpinEdit {
 public:
     TMySpinEdit(QWidget *parent, int left, int top, int width);
 
-    // OnExit: beeps, keeps the focus and raises " unmöglicher Wert! " unless
-    // the text is an integer above 0.
+    // The one message for a spin edit's text that is no usable integer.
+    static constexpr const char *kImpossibleValue = " unmöglicher Wert! ";
+
+    // OnExit: beeps, keeps the focus and raises kImpossibleValue unless the
+    // text is an integer above 0.
     void EditExit(QObject *sender);
 };

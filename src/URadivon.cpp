@@ -59,7 +59,6 @@ QString LicenseText()
 
 const char *const kEnergyMessage = " Die Energieeingabe ist unsinnig! ";
 const char *const kRangeMessage = " Der maximale X-Wert ist unsinnig! ";
-const char *const kImpossible = " unmöglicher Wert! ";
 
 } // namespace
 
@@ -190,7 +189,7 @@ void TForm1::FormCreate(QObject *)
     Panel2->SetWidth(PageControl1->Pages(1)->Width());
 
     Z = 1;
-    LabeledEdit4->SetText(QString::fromStdString(rtl::FloatToStrGeneral(Z * -13.605697829665293446L, 6, 2)));
+    LabeledEdit4->SetText(QString::fromStdString(rtl::FloatToStrGeneral(Z * -solver::kRydberg, 6, 2)));
 
     ProbabilityPlot = new TFunction(TabSheet2, Panel1->Left() + Panel1->Width(), Panel1->Top(), Panel1->Height(),
                                     TabSheet2->Width() - Panel1->Width() - Panel1->Left());
@@ -275,15 +274,17 @@ void TForm1::Solve(long double energyEv, long double xmax)
     ProbabilityPlot->SetCount(n);
     PsiPlot->SetCount(n);
     const solver::RunResult r =
-        solver::Integrate({energyEv, xmax, Z, n, psi0, dpsi0}, ProbabilityPlot->Data(), PsiPlot->Data());
-    ProbabilityPlot->SetXMax(r.probability.xMax);
-    ProbabilityPlot->SetXMin(r.probability.xMin);
-    ProbabilityPlot->SetYMax(r.probability.yMax);
-    ProbabilityPlot->SetYMin(r.probability.yMin);
-    PsiPlot->SetXMax(r.psi.xMax);
-    PsiPlot->SetXMin(r.psi.xMin);
-    PsiPlot->SetYMax(r.psi.yMax);
-    PsiPlot->SetYMin(r.psi.yMin);
+        solver::Integrate({energyEv, xmax, Z, n, psi0, dpsi0}, ProbabilityPlot->WritableSamples(), PsiPlot->WritableSamples());
+    // W's height is fixed; the psi window holds 0, psi(0) and every sample,
+    // with a fixed eleventh below the axis when psi stays positive.
+    ProbabilityPlot->SetWindow((-xmax) / 20, xmax, -1.0L / 110.0L, 0.11L);
+    PsiPlot->SetWindow((-xmax) / 20, xmax, r.psiMin < 0 ? r.psiMin : (-r.psiMax) / 11, r.psiMax > 0 ? r.psiMax : 0);
+}
+
+void TForm1::DrawPlots()
+{
+    ProbabilityPlot->Draw(PlotTitle());
+    PsiPlot->Draw(PlotTitle());
 }
 
 void TForm1::Button1Click(QObject *)
@@ -307,8 +308,7 @@ void TForm1::Button1Click(QObject *)
     LabeledEdit3->SetText(QString::fromStdString(rtl::FloatToStrExponent(start.dpsi0, 6, 2)));
     ApplyDisplayMode();
     Solve(energy, range.xmax);
-    ProbabilityPlot->Draw(PlotTitle());
-    PsiPlot->Draw(PlotTitle());
+    DrawPlots();
     Panel1->Show();
     RecordTrial(solver::TTrialCommand::Automatic, energy);
 }
@@ -327,8 +327,7 @@ void TForm1::Button3Click(QObject *)
         }
     }
     Solve(energy, rtl::fp::Mul(range, solver::kPicometresToMetres));
-    ProbabilityPlot->Draw(PlotTitle());
-    PsiPlot->Draw(PlotTitle());
+    DrawPlots();
     RecordTrial(solver::TTrialCommand::Manual, energy);
 }
 
@@ -340,7 +339,7 @@ static void CheckChangedValue(TMySpinEdit *edit)
     if (!rtl::TryStrToInt(edit->Text().toStdString(), v)) {
         edit->SetFocus();
         vcl::MessageBeep();
-        throw rtl::Exception(kImpossible);
+        throw rtl::Exception(TMySpinEdit::kImpossibleValue);
     }
     if (edit->Value() > edit->MaxValue())
         edit->SetValue(edit->MaxValue());
@@ -351,8 +350,7 @@ void TForm1::WmaxEditChange(QObject *)
     CheckChangedValue(WmaxEdit);
     ProbabilityPlot->SetYMax(static_cast<long double>(WmaxEdit->Value()) / 100);
     PsiPlot->SetYMax(static_cast<long double>(WmaxEdit->Value()) / 100);
-    ProbabilityPlot->Draw(PlotTitle());
-    PsiPlot->Draw(PlotTitle());
+    DrawPlots();
 }
 
 void TForm1::StepsEditChange(QObject *) { CheckChangedValue(StepsEdit); }
@@ -499,6 +497,5 @@ void TForm1::TrialLogPageChange(QObject *)
 {
     if (!Panel1->Visible())
         return;
-    ProbabilityPlot->Draw(PlotTitle());
-    PsiPlot->Draw(PlotTitle());
+    DrawPlots();
 }

@@ -87,6 +87,8 @@ private:
     // The picture on the current page: on "Berechnung" the plot shown.
     vcl::TImage *CurrentPicture() const;
     QString PrintCaption(vcl::TImage *picture) const;
+    // Both plots with the current title; each shows when it is visible.
+    void DrawPlots();
 
     TFunction *ProbabilityPlot = nullptr;
     TFunction *PsiPlot = nullptr;

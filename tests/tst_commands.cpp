@@ -22,6 +22,8 @@ private slots:
     void startValuesRejected();
     void stepCountBelowOne();
     void automaticInPsiMode();
+    void runWindows_data();
+    void runWindows();
     void typedElementNameGoesIntoTitles();
 
 private:
@@ -285,6 +287,63 @@ void TestCommands::automaticInPsiMode()
     QCOMPARE(f.Probability()->YMax(), 0.11L);
     // Wmax 50 -> 100 redraws both plots nested, before the calculation.
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 2);
+}
+
+// The windows a run sets, from the range and psi's extremes: W's height is
+// fixed whatever Wmax shows, psi's window holds 0, psi(0) and every sample.
+void TestCommands::runWindows_data()
+{
+    QTest::addColumn<QString>("psi0");
+    QTest::addColumn<QString>("dpsi0");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("wmax");
+    QTest::addColumn<bool>("psiStaysPositive");
+    QTest::addColumn<QStringList>("errors"); // of the drawing, after the windows are set
+    QTest::newRow("falling_positive_psi") << "5,64190E-01" << "-1,06616E+10" << "390" << 11 << true << QStringList{};
+    QTest::newRow("falling_positive_psi_wmax_50")
+        << "5,64190E-01" << "-1,06616E+10" << "390" << 50 << true << QStringList{};
+    QTest::newRow("negative_psi") << "-5,64190E-01" << "1,06616E+10" << "390" << 11 << false << QStringList{};
+    QTest::newRow("negative_range") << "5,64190E-01" << "-1,06616E+10" << "-390" << 11 << true
+                                    << QStringList{"Ungültige Gleitkommaoperation."};
+}
+
+void TestCommands::runWindows()
+{
+    QFETCH(QString, psi0);
+    QFETCH(QString, dpsi0);
+    QFETCH(QString, range);
+    QFETCH(int, wmax);
+    QFETCH(bool, psiStaysPositive);
+    QFETCH(QStringList, errors);
+    TForm1 &f = *fx.form;
+    Automatic();
+    f.LabeledEdit2->SetText(psi0);
+    f.LabeledEdit3->SetText(dpsi0);
+    f.LabeledEdit1->SetText(range);
+    f.Wmax()->SetValue(wmax);
+    Manual();
+    QCOMPARE(fx.Errors(), errors);
+
+    long double xmax = 0;
+    QVERIFY(rtl::TryTextToFloat(range.toStdString(), xmax));
+    xmax = xmax * solver::kPicometresToMetres;
+    for (TFunction *plot : {f.Probability(), f.Psi()}) {
+        QCOMPARE(plot->XMax(), xmax);
+        QCOMPARE(plot->XMin(), (-xmax) / 20);
+    }
+    QCOMPARE(f.Probability()->YMax(), 0.11L);
+    QCOMPARE(f.Probability()->YMin(), -1.0L / 110);
+
+    long double lo = 0, hi = 0;
+    QVERIFY(rtl::TryTextToFloat(psi0.toStdString(), lo));
+    hi = lo;
+    for (std::int32_t i = 1; i <= f.Psi()->Count(); ++i) {
+        lo = std::min(lo, f.Psi()->Values(i));
+        hi = std::max(hi, f.Psi()->Values(i));
+    }
+    QCOMPARE(f.Psi()->YMax(), hi > 0 ? hi : 0);
+    QCOMPARE(f.Psi()->YMin(), lo < 0 ? lo : -hi / 11);
+    QCOMPARE(lo >= 0, psiStaysPositive);
 }
 
 void TestCommands::typedElementNameGoesIntoTitles()

@@ -124,10 +124,7 @@ private:
     }
     static void SetWindow(TFunction &f, Window w)
     {
-        f.SetXMin(w.xMin);
-        f.SetXMax(w.xMax);
-        f.SetYMin(w.yMin);
-        f.SetYMax(w.yMax);
+        f.SetWindow(w.xMin, w.xMax, w.yMin, w.yMax);
     }
     Drawing DrawAndSplit(TFunction &f, const QString &title = QStringLiteral("T"))
     {

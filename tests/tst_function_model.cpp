@@ -87,10 +87,7 @@ void TestFunctionModel::mapping()
     QFETCH(double, y);
     QFETCH(QPoint, pixel);
     TFunction f(parent, 0, 0, size.height(), size.width());
-    f.SetXMin(window[0]);
-    f.SetXMax(window[1]);
-    f.SetYMin(window[2]);
-    f.SetYMax(window[3]);
+    f.SetWindow(window[0], window[1], window[2], window[3]);
     std::int32_t px = -1, py = -1;
     f.WorldToPixel(x, y, px, py);
     QCOMPARE(QPoint(px, py), pixel);

@@ -1,3 +1,5 @@
+#include "HydrogenGroundState.h"
+
 #include <solver/Constants.h>
 #include <solver/Estimator.h>
 #include <solver/Integrator.h>
@@ -5,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -33,10 +36,7 @@ struct Samples {
     std::vector<long double> w, psi;
 };
 
-RunInput HydrogenGround()
-{
-    return {-13.6057L, (3 * 1.3L) * 1e-10L, 1, 100000, Parse("5,64190E-01"), Parse("-1,06616E+10")};
-}
+RunResult Integrate(const RunInput &in, Samples &s) { return solver::Integrate(in, s.w, s.psi); }
 
 // Indices i in 2..n-2 with w[i] above both neighbours.
 std::vector<int> Maxima(const std::vector<long double> &w)
@@ -128,9 +128,13 @@ void TestSolver::estimateFaults()
 
 void TestSolver::hydrogenGroundState()
 {
-    const RunInput in = HydrogenGround();
+    // The shared input is what the fields of "automatisch" read back.
+    QVERIFY(SameBits(HydrogenGroundState().psi0, Parse("5,64190E-01")));
+    QVERIFY(SameBits(HydrogenGroundState().dpsi0, Parse("-1,06616E+10")));
+
+    const RunInput in = HydrogenGroundState();
     Samples s(in.steps);
-    const RunResult res = Integrate(in, s.w.data(), s.psi.data());
+    const RunResult res = Integrate(in, s);
 
     QCOMPARE(Maxima(s.w), std::vector<int>{13570});
     QVERIFY(std::fabs(s.w[13570] - 0.1022L) < 0.0005L);
@@ -147,23 +151,18 @@ void TestSolver::hydrogenGroundState()
         sum += v;
     QVERIFY(std::fabs(sum * dr / kShellThickness - 1) < 1e-15L);
 
-    QCOMPARE(res.psi.yMax, in.psi0);
-    QVERIFY(std::fabs(res.psi.yMin - -0.05129L) < 1e-5L);
-    QCOMPARE(res.psi.yMin, -res.psiMax / 11);
-    QCOMPARE(res.probability.yMax, 0.11L);
-    QCOMPARE(res.probability.yMin, -1.0L / 110);
-    QCOMPARE(res.probability.xMax, in.xmax);
-    QCOMPARE(res.probability.xMin, -in.xmax / 20);
-    QCOMPARE(res.psi.xMin, -in.xmax / 20);
+    // psi falls all the way: psi(0) is the top, the last sample the bottom.
+    QCOMPARE(res.psiMax, in.psi0);
+    QCOMPARE(res.psiMin, s.psi.back());
 }
 
 void TestSolver::otherEnergiesAndIons()
 {
     {
-        RunInput in = HydrogenGround();
+        RunInput in = HydrogenGroundState();
         in.energyEv = -13.0L;
         Samples s(in.steps);
-        Integrate(in, s.w.data(), s.psi.data());
+        Integrate(in, s);
         const long double dr = in.xmax / in.steps;
         int crossing = 0;
         for (int i = 1; i <= in.steps && !crossing; ++i)
@@ -175,7 +174,7 @@ void TestSolver::otherEnergiesAndIons()
     {
         const RunInput in{-54.4228L, 2.6e-10L, 2, 100000, Parse("9,48850E-01"), Parse("-3,58613E+10")};
         Samples s(in.steps);
-        Integrate(in, s.w.data(), s.psi.data());
+        Integrate(in, s);
         const auto m = Maxima(s.w);
         QVERIFY(!m.empty());
         QVERIFY(std::fabs(s.w[m[0]] - 0.204L) < 0.002L);
@@ -184,7 +183,7 @@ void TestSolver::otherEnergiesAndIons()
     {
         const RunInput in{-13.6057L, 3.9e-10L, 1, 1, 0.5L, -1e10L};
         Samples s(1);
-        Integrate(in, s.w.data(), s.psi.data());
+        Integrate(in, s);
         QCOMPARE(s.w[1], 1e-11L / in.xmax);
     }
 }
@@ -193,7 +192,7 @@ void TestSolver::oneStep()
 {
     const RunInput in{0, 1e-10L, 1, 1, 1, 0};
     Samples s(1);
-    Integrate(in, s.w.data(), s.psi.data());
+    Integrate(in, s);
     const long double dpsi = -kCoulomb * kRadialFactor;
     QVERIFY(std::fabs(dpsi / -3.77945e10L - 1) < 1e-5L);
     QCOMPARE(s.psi[1], dpsi * 1e-10L + 1); // the new psi' moves psi at once
@@ -203,54 +202,52 @@ void TestSolver::oneStep()
 
 void TestSolver::negativeStartValue()
 {
-    RunInput in = HydrogenGround();
+    RunInput in = HydrogenGroundState();
     in.psi0 = -in.psi0;
     in.dpsi0 = -in.dpsi0;
     Samples s(in.steps);
-    const RunResult res = Integrate(in, s.w.data(), s.psi.data());
-    QCOMPARE(res.psi.yMax, 0.0L);
-    QCOMPARE(res.psi.yMin, res.psiMin);
+    const RunResult res = Integrate(in, s);
     QCOMPARE(res.psiMin, in.psi0);
+    QCOMPARE(res.psiMax, s.psi.back());
+    QVERIFY(res.psiMax < 0);
 }
 
 void TestSolver::negativeRange()
 {
-    RunInput in = HydrogenGround();
+    RunInput in = HydrogenGroundState();
     in.xmax = -in.xmax;
     Samples s(in.steps);
-    const RunResult res = Integrate(in, s.w.data(), s.psi.data());
+    Integrate(in, s);
     for (long double v : s.w)
         QVERIFY(v <= 0);
-    QVERIFY(res.probability.xMin > res.probability.xMax);
-    QCOMPARE(res.psi.xMin, -in.xmax / 20);
 }
 
 void TestSolver::faults()
 {
     const long double sent = Samples::kSentinel;
     { // zero range: the first step divides by zero; only sample 0 is set
-        RunInput in = HydrogenGround();
+        RunInput in = HydrogenGroundState();
         in.xmax = 0;
         in.steps = 100;
         Samples s(100);
-        QVERIFY_THROWS_EXCEPTION(rtl::EZeroDivide, Integrate(in, s.w.data(), s.psi.data()));
+        QVERIFY_THROWS_EXCEPTION(rtl::EZeroDivide, Integrate(in, s));
         QCOMPARE(s.w[0], 0.0L);
         QCOMPARE(s.w[1], sent);
         QCOMPARE(s.psi[1], sent);
     }
     { // all-zero curve: 0/0 at sample 0 of the normalisation
-        RunInput in = HydrogenGround();
+        RunInput in = HydrogenGroundState();
         in.psi0 = in.dpsi0 = 0;
         in.steps = 100;
         Samples s(100);
-        QVERIFY_THROWS_EXCEPTION(rtl::EInvalidOp, Integrate(in, s.w.data(), s.psi.data()));
+        QVERIFY_THROWS_EXCEPTION(rtl::EInvalidOp, Integrate(in, s));
         QCOMPARE(s.w[100], 0.0L);
     }
     { // psi grows beyond the extended range: overflow, earlier samples kept
-        RunInput in = HydrogenGround();
+        RunInput in = HydrogenGroundState();
         in.xmax = 1e-6L;
         Samples s(in.steps);
-        QVERIFY_THROWS_EXCEPTION(rtl::EOverflow, Integrate(in, s.w.data(), s.psi.data()));
+        QVERIFY_THROWS_EXCEPTION(rtl::EOverflow, Integrate(in, s));
         int first = 1;
         while (s.psi[first] != sent)
             ++first;
@@ -260,14 +257,23 @@ void TestSolver::faults()
         QCOMPARE(s.w[first + 1], sent);
     }
     { // a step count below 1 is refused before anything is written
-        RunInput in = HydrogenGround();
+        RunInput in = HydrogenGroundState();
         for (int n : {0, -5}) {
             in.steps = n;
             Samples s(1);
-            QVERIFY_THROWS_EXCEPTION(EStepCount, Integrate(in, s.w.data(), s.psi.data()));
+            QVERIFY_THROWS_EXCEPTION(EStepCount, Integrate(in, s));
             QCOMPARE(s.w[0], sent);
         }
         QCOMPARE(QString::fromStdString(EStepCount().Message()), QString(" Die Schrittzahl ist unsinnig! "));
+    }
+    { // arrays of any other size than steps + 1 are refused untouched
+        const RunInput in = HydrogenGroundState(100);
+        for (const auto &[wSize, psiSize] : {std::pair(100, 101), std::pair(101, 102), std::pair(0, 101)}) {
+            std::vector<long double> w(wSize, sent), psi(psiSize, sent);
+            QVERIFY_THROWS_EXCEPTION(ESampleCount, solver::Integrate(in, w, psi));
+            QVERIFY(std::all_of(w.begin(), w.end(), [&](long double v) { return v == sent; }));
+            QVERIFY(std::all_of(psi.begin(), psi.end(), [&](long double v) { return v == sent; }));
+        }
     }
 }
 

@@ -41,7 +41,7 @@ Run Automatic(long double energy, std::int32_t z = 1, std::int32_t steps = 10000
     r.xmax = range.xmax;
     r.w.assign(static_cast<std::size_t>(steps) + 1, 0.0L);
     r.psi.assign(static_cast<std::size_t>(steps) + 1, 0.0L);
-    solver::Integrate({energy, range.xmax, z, steps, psi0, dpsi0}, r.w.data(), r.psi.data());
+    solver::Integrate({energy, range.xmax, z, steps, psi0, dpsi0}, r.w, r.psi);
     return r;
 }
 
