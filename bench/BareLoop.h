@@ -1,12 +1,14 @@
 // The integrator's recurrence alone: the same long double operations in the
-// same order, without sample writes, fault test or normalisation. The
-// benchmarks measure the real code against it.
+// same order, without fault test or normalisation. The benchmarks measure
+// the real code against it; a test holds it to the integrator's samples.
 #pragma once
 
 #include <solver/Constants.h>
 #include <solver/Integrator.h>
 
-inline long double BareLoop(const solver::RunInput &in)
+// sample(i, w, psi) sees each step's unnormalised w and psi.
+template <class Sink>
+long double BareLoop(const solver::RunInput &in, Sink &&sample)
 {
     const long double eJ = in.energyEv * solver::kElementaryCharge;
     const long double dr = in.xmax / in.steps;
@@ -31,6 +33,12 @@ inline long double BareLoop(const solver::RunInput &in)
         long double w = psi * r;
         w = w * w;
         s = s + w;
+        sample(i, w, psi);
     }
     return s + lo + hi;
+}
+
+inline long double BareLoop(const solver::RunInput &in)
+{
+    return BareLoop(in, [](int, long double, long double) {});
 }

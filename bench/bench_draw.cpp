@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -103,8 +104,22 @@ void BM_Integrate(benchmark::State &state)
     }
 }
 
+// A line over the whole 32-bit range on a small bitmap: clipped first, it
+// costs what a short line costs.
+void BM_HugeLine(benchmark::State &state)
+{
+    QImage image(50, 40, QImage::Format_RGB32);
+    vcl::TCanvas canvas(image);
+    canvas.Pen().Width = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        canvas.MoveTo(INT32_MIN, -(1 << 30));
+        canvas.LineTo(INT32_MAX - 1, (1 << 30) - 1);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_HugeLine)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawWorstWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawManyMaxima)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);

@@ -3,7 +3,6 @@
 #include <vcl/ExtCtrls.h>
 #include <vcl/Graphics.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <climits>
@@ -234,10 +233,9 @@ void TestCanvas::hugeCoordinates()
     QFETCH(QPoint, shortTo);
     QImage huge = Blank(50, 40);
     QImage reference = Blank(50, 40);
-    QElapsedTimer timer;
-    timer.start();
+    // Walking 2^32 pixels would take seconds (bench_draw times it); the
+    // ink must be the short line's, pixel for pixel.
     DrawLine(huge, {width, TPenStyle(style)}, from, to);
-    QVERIFY2(timer.elapsed() < 100, "a clipped line iterates only over the bitmap");
     DrawLine(reference, {width, TPenStyle(style)}, shortFrom, shortTo);
     QCOMPARE(Describe(PixelsOf(huge, kInk)), Describe(PixelsOf(reference, kInk)));
 }

@@ -4,7 +4,6 @@
 
 #include <rtl/Math.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <climits>
@@ -272,10 +271,10 @@ void TestFunctionDraw::curveStart()
     auto f = Plot(400, 300);
     f->SetCount(1000);
     SetWindow(*f, {xMin, xMax, -1, 1});
-    QElapsedTimer timer;
-    timer.start();
     const Drawing d = DrawAndSplit(*f);
-    QVERIFY(timer.elapsed() < 2000);
+    // Beyond 2^16 hidden columns they are skipped, not walked: whatever the
+    // window, the curve is bounded by that plus one call per column.
+    QVERIFY(d.curve.size() <= (1u << 16) + 400 + 3);
     if (c0 == INT32_MIN)
         QCOMPARE(f->Px(), INT32_MIN);
     else
@@ -409,10 +408,12 @@ void TestFunctionDraw::tickBounds()
     QFETCH(QString, lastDown);
     auto f = Plot(400, 300);
     SetWindow(*f, {xMin, xMax, yMin, 1});
-    QElapsedTimer timer;
-    timer.start();
     const Drawing d = DrawAndSplit(*f);
-    QVERIFY(timer.elapsed() < 2000);
+    // The drawing is bounded: every tick is one line and a label, and the
+    // curve after the title takes at most one call per column.
+    QCOMPARE(d.xScale.size(), static_cast<std::size_t>(3 * xTicks));
+    QCOMPARE(d.yDown.size(), static_cast<std::size_t>(3 * downTicks));
+    QVERIFY(d.curve.size() <= 400 + 2);
     QCOMPARE(d.xLabels.size(), xTicks);
     QCOMPARE(d.yUpLabels, (QStringList{"0,2", "0,4", "0,6", "0,8"}));
     QCOMPARE(d.yDownLabels.size(), downTicks);

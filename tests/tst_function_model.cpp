@@ -13,6 +13,8 @@ private slots:
     void cleanup() { delete parent; }
     void fresh();
     void countResize();
+    void countSequences_data();
+    void countSequences();
     void mapping_data();
     void mapping();
     void mappingFaults();
@@ -58,6 +60,41 @@ void TestFunctionModel::countResize()
         QCOMPARE(f.Values(i), static_cast<long double>(i + 1));
     for (int i = 6; i <= 10; ++i)
         QCOMPARE(f.Values(i), 0.0L);
+}
+
+// Counts that shrink and grow again across pages and past the array's
+// mapping: what survives a shrink is kept, whatever was dropped comes back
+// as zeros, however the memory behind it was handed back.
+void TestFunctionModel::countSequences_data()
+{
+    QTest::addColumn<QList<int>>("counts");
+    QTest::newRow("shrinkWithinAPage_grow") << QList<int>{100000, 99990, 100000};
+    QTest::newRow("shrinkAcrossPages_grow") << QList<int>{100000, 1000, 100000};
+    QTest::newRow("shrinkToPageEdge_grow") << QList<int>{100000, 255, 100000};
+    QTest::newRow("growBeyondTheMapping") << QList<int>{100000, 1000000};
+    QTest::newRow("shrinkThenGrowBeyond") << QList<int>{100000, 300, 1000000};
+    QTest::newRow("nothingLeft_thenOne") << QList<int>{100000, 0, 1};
+    QTest::newRow("negativeIsZero") << QList<int>{100000, -5, 20};
+    QTest::newRow("hugeDownAndUp") << QList<int>{1000000, 131071, 1000000};
+}
+
+void TestFunctionModel::countSequences()
+{
+    QFETCH(QList<int>, counts);
+    TFunction f(parent, 0, 0, 300, 400);
+    f.SetCount(counts.front());
+    for (std::int32_t i = 0; i <= f.Count(); ++i)
+        f.SetValues(i, i + 1);
+    std::int32_t kept = f.Count(); // samples 0..kept hold i + 1
+    for (qsizetype k = 1; k < counts.size(); ++k) {
+        f.SetCount(counts[k]);
+        QCOMPARE(f.Count(), std::max(counts[k], 0));
+        QCOMPARE(f.Samples().size(), static_cast<std::size_t>(f.Count()) + 1);
+        QCOMPARE(f.Samples().data(), f.Data());
+        kept = std::min(kept, f.Count());
+        for (std::int32_t i = 0; i <= f.Count(); ++i)
+            QCOMPARE(f.Values(i), i <= kept ? static_cast<long double>(i + 1) : 0.0L);
+    }
 }
 
 Q_DECLARE_METATYPE(long double)

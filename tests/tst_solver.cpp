@@ -1,5 +1,7 @@
 #include "HydrogenGroundState.h"
 
+#include <BareLoop.h>
+
 #include <solver/Constants.h>
 #include <solver/Estimator.h>
 #include <solver/Integrator.h>
@@ -64,6 +66,8 @@ private slots:
     void negativeStartValue();
     void negativeRange();
     void faults();
+    void bareLoopIsTheIntegrator_data();
+    void bareLoopIsTheIntegrator();
 };
 
 void TestSolver::constants()
@@ -274,6 +278,49 @@ void TestSolver::faults()
             QVERIFY(std::all_of(w.begin(), w.end(), [&](long double v) { return v == sent; }));
             QVERIFY(std::all_of(psi.begin(), psi.end(), [&](long double v) { return v == sent; }));
         }
+    }
+}
+
+// The benchmarks' yardstick must compute what the integrator computes, to
+// the bit, or their ratios measure nothing.
+void TestSolver::bareLoopIsTheIntegrator_data()
+{
+    QTest::addColumn<int>("z");
+    QTest::addColumn<double>("energy");
+    QTest::addColumn<double>("psi0Sign");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("H_ground_1e5") << 1 << -13.6057 << 1.0 << 100000;
+    QTest::newRow("H_runsAway") << 1 << -13.0 << 1.0 << 100000;
+    QTest::newRow("He_negativeStart") << 2 << -54.4228 << -1.0 << 20000;
+    QTest::newRow("H_oneStep") << 1 << -13.6057 << 1.0 << 1;
+}
+
+void TestSolver::bareLoopIsTheIntegrator()
+{
+    QFETCH(int, z);
+    QFETCH(double, energy);
+    QFETCH(double, psi0Sign);
+    QFETCH(int, steps);
+    RunInput in = HydrogenGroundState(steps);
+    in.z = z;
+    in.energyEv = energy;
+    in.psi0 *= psi0Sign;
+    in.dpsi0 *= psi0Sign;
+    Samples s(steps);
+    const RunResult res = Integrate(in, s);
+
+    std::vector<long double> w(static_cast<std::size_t>(steps) + 1), psi(w.size());
+    long double sum = 0;
+    const long double total = BareLoop(in, [&](int i, long double wi, long double psii) {
+        w[static_cast<std::size_t>(i)] = wi;
+        psi[static_cast<std::size_t>(i)] = psii;
+        sum = sum + wi;
+    });
+    QVERIFY(SameBits(total, sum + res.psiMin + res.psiMax));
+    const long double norm = (sum * (in.xmax / steps)) / kShellThickness;
+    for (int i = 1; i <= steps; ++i) {
+        QVERIFY2(SameBits(psi[i], s.psi[i]), qPrintable(QString("psi at %1").arg(i)));
+        QVERIFY2(SameBits(w[i] / norm, s.w[i]), qPrintable(QString("w at %1").arg(i)));
     }
 }
 
