@@ -89,16 +89,26 @@ void TFunction::SetCount(std::int32_t n)
     FCount = static_cast<std::int32_t>(want - 1);
 }
 
-void TFunction::WorldToPixel(long double x, long double y, std::int32_t &px, std::int32_t &py)
+std::int32_t TPlotArea::Column(long double x) const
 {
-    px = fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(x, FXMin), fp::Sub(FXMax, FXMin)), Width()));
-    py = Row(y);
+    return fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(x, xMin), fp::Sub(xMax, xMin)), width));
 }
 
-std::int32_t TFunction::Row(long double y) const
+std::int32_t TPlotArea::Row(long double y) const
 {
-    return fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(FYMax, y), fp::Sub(FYMax, FYMin)), Height()));
+    return fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(yMax, y), fp::Sub(yMax, yMin)), height));
 }
+
+TPlotArea TFunction::Area() const { return {FXMin, FXMax, FYMin, FYMax, Width(), Height()}; }
+
+void TFunction::WorldToPixel(long double x, long double y, std::int32_t &px, std::int32_t &py)
+{
+    const TPlotArea area = Area();
+    px = area.Column(x);
+    py = area.Row(y);
+}
+
+std::int32_t TFunction::Row(long double y) const { return Area().Row(y); }
 
 // Drawing: Draw, DrawDecorations, DrawAxes, DrawScales, DrawMaximumMarkers.
 
@@ -296,58 +306,127 @@ void TFunction::DrawAxes()
     canvas.LineTo(FPx, FPy);
 }
 
-void TFunction::DrawScales()
+namespace {
+
+// Maps as WorldToPixel does, keeping the last point in the scale.
+QPoint Map(TScale &scale, const TPlotArea &area, long double x, long double y)
 {
-    vcl::TCanvas &canvas = Canvas();
+    scale.px = area.Column(x);
+    scale.py = area.Row(y);
+    return {*scale.px, *scale.py};
+}
 
-    const long double c = Step(FXMax);
-    long double x = fp::Add(c, static_cast<long double>(fp::Trunc(FXMin)));
-    // Only an |XMin| of 1 or more against a far smaller XMax gives more
-    // than kMaxTicks x ticks; they would lie closer than a pixel, and far
-    // enough out x + c no longer moves. That scale is left out.
-    if ((FXMax - x) / c <= kMaxTicks) {
-        do {
-            const long double h = fp::Div(fp::Mul(4, fp::Sub(FYMax, FYMin)), Width());
-            WorldToPixel(x, h, FPx, FPy);
-            canvas.MoveTo(FPx, Shift(FPy, -5));
-            WorldToPixel(x, -h, FPx, FPy);
-            canvas.LineTo(FPx, Shift(FPy, 5));
-            canvas.TextOut(Shift(FPx, -10), Shift(FPy, 5), Label(fp::Mul(x, solver::kMetresToPicometres), 15, 0) + QStringLiteral(" pm"));
-            x = fp::Add(x, c);
-        } while (x < FXMax);
+// Runs addTicks; a fault ends the scale with the ticks made so far.
+template <class F>
+TScale Collect(F addTicks)
+{
+    TScale scale;
+    try {
+        addTicks(scale);
+    } catch (...) {
+        scale.fault = std::current_exception();
     }
+    return scale;
+}
 
-    // A y tick: from a little right of the axis (positive ticks reach 3
-    // pixels further) to its left, and the label at a fixed column.
-    const auto yTick = [&](long double y, int extraRight, int labelColumn) {
-        WorldToPixel(fp::Div(fp::Mul(3, fp::Sub(FXMax, FXMin)), Width()), y, FPx, FPy);
-        canvas.MoveTo(Shift(FPx, extraRight), FPy);
-        WorldToPixel(fp::Div(fp::Mul(-3, fp::Sub(FXMax, FXMin)), Height()), y, FPx, FPy);
-        canvas.LineTo(FPx, FPy);
-        canvas.TextOut(labelColumn, Shift(FPy, -5), Label(y, 3, 2));
-    };
+// A y tick: from a little right of the axis (positive ticks reach 3 pixels
+// further) to its left, and the label at a fixed column.
+void AddYTick(TScale &scale, const TPlotArea &a, long double y, int extraRight, int labelColumn)
+{
+    TTick tick;
+    const QPoint right = Map(scale, a, fp::Div(fp::Mul(3, fp::Sub(a.xMax, a.xMin)), a.width), y);
+    tick.from = QPoint(Shift(right.x(), extraRight), right.y());
+    tick.to = Map(scale, a, fp::Div(fp::Mul(-3, fp::Sub(a.xMax, a.xMin)), a.height), y);
+    tick.labelAt = QPoint(labelColumn, Shift(tick.to.y(), -5));
+    scale.ticks.push_back(tick);
+    scale.ticks.back().label = Label(y, 3, 2);
+}
 
-    long double g = 0;
-    if (FYMax > 0) {
-        g = Step(FYMax);
+} // namespace
+
+TScale XScale(const TPlotArea &a)
+{
+    return Collect([&](TScale &scale) {
+        const long double c = Step(a.xMax);
+        long double x = fp::Add(c, static_cast<long double>(fp::Trunc(a.xMin)));
+        // Only an |XMin| of 1 or more against a far smaller XMax gives more
+        // than kMaxTicks x ticks; they would lie closer than a pixel, and far
+        // enough out x + c no longer moves. That scale is left out.
+        if (!((a.xMax - x) / c <= kMaxTicks))
+            return;
+        do {
+            const long double h = fp::Div(fp::Mul(4, fp::Sub(a.yMax, a.yMin)), a.width);
+            TTick tick;
+            const QPoint top = Map(scale, a, x, h);
+            tick.from = QPoint(top.x(), Shift(top.y(), -5));
+            const QPoint bottom = Map(scale, a, x, -h);
+            tick.to = QPoint(bottom.x(), Shift(bottom.y(), 5));
+            tick.labelAt = QPoint(Shift(bottom.x(), -10), Shift(bottom.y(), 5));
+            // The line stands even when its label cannot be made.
+            scale.ticks.push_back(tick);
+            scale.ticks.back().label =
+                Label(fp::Mul(x, solver::kMetresToPicometres), 15, 0) + QStringLiteral(" pm");
+            x = fp::Add(x, c);
+        } while (x < a.xMax);
+    });
+}
+
+TScale YScaleAbove(const TPlotArea &a)
+{
+    return Collect([&](TScale &scale) {
+        if (!(a.yMax > 0))
+            return;
+        const long double g = Step(a.yMax);
         long double y = g;
-        while (y < FYMax) {
-            yTick(y, 3, 10);
+        while (y < a.yMax) {
+            AddYTick(scale, a, y, 3, 10);
             y = fp::Add(y, g);
         }
-    }
+    });
+}
 
-    // Below zero the ticks keep the step g of the range above zero while
-    // that gives at most kMaxTicks of them. With g = 0 (YMax <= 0) they
-    // would never end, and against a YMin such as -1.3e14 they would number
-    // about 1e14; then they take the step of M = -YMin instead, 3 to 15 ticks.
-    if (FYMin < 0 && (g == 0 || -FYMin / g > kMaxTicks))
-        g = Step(-FYMin);
-    long double y = -g;
-    while (y > FYMin) {
-        yTick(y, 0, 5);
-        y = fp::Sub(y, g);
+TScale YScaleBelow(const TPlotArea &a)
+{
+    return Collect([&](TScale &scale) {
+        // Below zero the ticks keep the step g of the range above zero while
+        // that gives at most kMaxTicks of them. With g = 0 (YMax <= 0) they
+        // would never end, and against a YMin such as -1.3e14 they would
+        // number about 1e14; then they take the step of M = -YMin instead,
+        // 3 to 15 ticks.
+        long double g = a.yMax > 0 ? Step(a.yMax) : 0;
+        if (a.yMin < 0 && (g == 0 || -a.yMin / g > kMaxTicks))
+            g = Step(-a.yMin);
+        long double y = -g;
+        while (y > a.yMin) {
+            AddYTick(scale, a, y, 0, 5);
+            y = fp::Sub(y, g);
+        }
+    });
+}
+
+void TFunction::DrawScale(const TScale &scale)
+{
+    vcl::TCanvas &canvas = Canvas();
+    for (const TTick &tick : scale.ticks) {
+        canvas.MoveTo(tick.from.x(), tick.from.y());
+        canvas.LineTo(tick.to.x(), tick.to.y());
+        if (!tick.label.isEmpty())
+            canvas.TextOut(tick.labelAt.x(), tick.labelAt.y(), tick.label);
     }
+    if (scale.px)
+        FPx = *scale.px;
+    if (scale.py)
+        FPy = *scale.py;
+    if (scale.fault)
+        std::rethrow_exception(scale.fault);
+}
+
+void TFunction::DrawScales()
+{
+    const TPlotArea area = Area();
+    DrawScale(XScale(area));
+    DrawScale(YScaleAbove(area));
+    DrawScale(YScaleBelow(area));
 }
 
 void TFunction::DrawMaximumMarkers(long double dx)

@@ -4,13 +4,53 @@
 
 #include <vcl/ExtCtrls.h>
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <span>
+#include <vector>
+
+// A plot's world window on a bitmap of width x height pixels: the one rule
+// that maps world points to pixels. Raises on equal range ends and on
+// points that do not convert to an integer.
+struct TPlotArea {
+    long double xMin, xMax, yMin, yMax;
+    std::int32_t width, height;
+
+    std::int32_t Column(long double x) const;
+    std::int32_t Row(long double y) const;
+};
+
+// One tick of a scale: a line and its label (empty when making the label
+// raised: the line stands, the label never came).
+struct TTick {
+    QPoint from, to;
+    QPoint labelAt;
+    QString label;
+};
+
+// A scale's ticks in drawing order. When a tick could not be computed,
+// fault holds what was raised and the ticks before it are all there are;
+// px and py are the last column and row mapped (a column is stored before
+// its row is computed), if any.
+struct TScale {
+    std::vector<TTick> ticks;
+    std::exception_ptr fault;
+    std::optional<std::int32_t> px, py;
+};
+
+// The x ticks below the axis with their labels in pm.
+TScale XScale(const TPlotArea &area);
+// The y ticks above and below zero, by the step of the range above zero
+// unless that gives too many below.
+TScale YScaleAbove(const TPlotArea &area);
+TScale YScaleBelow(const TPlotArea &area);
 
 class QPainter;
 
@@ -94,9 +134,13 @@ public:
     // lies under axes, scales, markers, title and curve.
     vcl::TNotifyEvent OnDrawBackground;
 
+    // The window and the control's current size, as WorldToPixel maps them.
+    TPlotArea Area() const;
+
 private:
     // The row of world y: the rule of WorldToPixel, also used by the curve.
     std::int32_t Row(long double y) const;
+    void DrawScale(const TScale &scale);
     void DrawDecorations(long double dx);
     void DrawAxes();
     void DrawScales();

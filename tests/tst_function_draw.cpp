@@ -67,6 +67,14 @@ struct Window {
     long double xMin, xMax, yMin, yMax;
 };
 
+QStringList Labels(const TScale &scale)
+{
+    QStringList out;
+    for (const TTick &t : scale.ticks)
+        out << t.label;
+    return out;
+}
+
 QString Name(const std::exception &e)
 {
     if (dynamic_cast<const rtl::EZeroDivide *>(&e))
@@ -97,6 +105,10 @@ private slots:
     void xLabels();
     void yLabels_data();
     void yLabels();
+    void drawsTheComputedScales_data();
+    void drawsTheComputedScales();
+    void scaleFaults_data();
+    void scaleFaults();
     void tickBounds_data();
     void tickBounds();
     void markers_data();
@@ -317,16 +329,14 @@ void TestFunctionDraw::xLabels()
     QFETCH(long double, xMin);
     QFETCH(long double, xMax);
     QFETCH(QStringList, labels);
-    auto f = Plot(400, 300);
-    SetWindow(*f, {xMin, xMax, -1, 1});
-    const Drawing d = DrawAndSplit(*f);
-    QCOMPARE(d.xLabels, labels);
+    const TScale scale = XScale({xMin, xMax, -1, 1, 400, 300});
+    QVERIFY(!scale.fault);
+    QCOMPARE(Labels(scale), labels);
     // Each label hangs 10 pixels left of its tick, under the tick's end.
-    for (std::size_t k = 0; k + 2 < d.xScale.size(); k += 3) {
-        const TCanvasCall &move = d.xScale[k], &line = d.xScale[k + 1], &text = d.xScale[k + 2];
-        QCOMPARE(move.x1, line.x2);
-        QCOMPARE(QPoint(text.x1, text.y1), QPoint(line.x2 - 10, line.y2));
-        QVERIFY(move.y1 < 150 && line.y2 > 150);
+    for (const TTick &t : scale.ticks) {
+        QCOMPARE(t.from.x(), t.to.x());
+        QCOMPARE(t.labelAt, t.to - QPoint(10, 0));
+        QVERIFY(t.from.y() < 150 && t.to.y() > 150);
     }
 }
 
@@ -358,23 +368,99 @@ void TestFunctionDraw::yLabels()
     QFETCH(long double, yMin);
     QFETCH(QStringList, up);
     QFETCH(QStringList, down);
-    auto f = Plot(400, 300);
-    SetWindow(*f, {-1, 1, yMin, yMax});
-    const Drawing d = DrawAndSplit(*f);
-    QCOMPARE(d.yUpLabels, up);
-    QCOMPARE(d.yDownLabels, down);
+    const TPlotArea area{-1, 1, yMin, yMax, 400, 300};
+    const TScale above = YScaleAbove(area), below = YScaleBelow(area);
+    QVERIFY(!above.fault && !below.fault);
+    QCOMPARE(Labels(above), up);
+    QCOMPARE(Labels(below), down);
     // Positive ticks reach 3 pixels further right; labels at 10 and 5, 5 above.
-    for (std::size_t k = 0; k + 2 < d.yUp.size(); k += 3) {
-        QCOMPARE(d.yUp[k].y1, d.yUp[k + 1].y2);
-        QCOMPARE(d.yUp[k].x1, 206);
-        QCOMPARE(d.yUp[k + 1].x2, 196);
-        QCOMPARE(QPoint(d.yUp[k + 2].x1, d.yUp[k + 2].y1), QPoint(10, d.yUp[k].y1 - 5));
+    for (const TTick &t : above.ticks) {
+        QCOMPARE(t.from.y(), t.to.y());
+        QCOMPARE(t.from.x(), 206);
+        QCOMPARE(t.to.x(), 196);
+        QCOMPARE(t.labelAt, QPoint(10, t.from.y() - 5));
     }
-    for (std::size_t k = 0; k + 2 < d.yDown.size(); k += 3) {
-        QCOMPARE(d.yDown[k].x1, 203);
-        QCOMPARE(d.yDown[k + 1].x2, 196);
-        QCOMPARE(QPoint(d.yDown[k + 2].x1, d.yDown[k + 2].y1), QPoint(5, d.yDown[k].y1 - 5));
+    for (const TTick &t : below.ticks) {
+        QCOMPARE(t.from.y(), t.to.y());
+        QCOMPARE(t.from.x(), 203);
+        QCOMPARE(t.to.x(), 196);
+        QCOMPARE(t.labelAt, QPoint(5, t.from.y() - 5));
     }
+}
+
+// Draw puts the scales on the canvas exactly as the functions give them,
+// x first, then y above and below zero.
+void TestFunctionDraw::drawsTheComputedScales_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<double>>("window"); // xmin xmax ymin ymax
+    const double h = 3 * 1.3e-10;
+    QTest::newRow("wPlot") << QSize(1200, 500) << QList<double>{-h / 20, h, -1.0 / 110, 0.11};
+    QTest::newRow("psiBelowZero") << QSize(400, 300) << QList<double>{-h / 20, h, -0.3, 0.56};
+    QTest::newRow("labelsOffTheBitmap") << QSize(20, 10) << QList<double>{-1e-10, 2e-9, -5, 4};
+    QTest::newRow("onlyBelowZero") << QSize(400, 300) << QList<double>{-1, 1, -1.3e14, 0};
+}
+
+void TestFunctionDraw::drawsTheComputedScales()
+{
+    QFETCH(QSize, size);
+    QFETCH(QList<double>, window);
+    auto f = Plot(size.width(), size.height());
+    SetWindow(*f, {window[0], window[1], window[2], window[3]});
+    const Drawing d = DrawAndSplit(*f);
+    const TPlotArea area = f->Area();
+    const auto same = [](const std::vector<TCanvasCall> &drawn, const TScale &scale) {
+        if (drawn.size() != 3 * scale.ticks.size())
+            return false;
+        for (std::size_t k = 0; k < scale.ticks.size(); ++k) {
+            const TTick &t = scale.ticks[k];
+            const TCanvasCall &move = drawn[3 * k], &line = drawn[3 * k + 1], &text = drawn[3 * k + 2];
+            if (QPoint(move.x1, move.y1) != t.from || QPoint(line.x2, line.y2) != t.to ||
+                QPoint(text.x1, text.y1) != t.labelAt || text.text != t.label)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(same(d.xScale, XScale(area)));
+    QVERIFY(same(d.yUp, YScaleAbove(area)));
+    QVERIFY(same(d.yDown, YScaleBelow(area)));
+}
+
+// A scale that cannot be computed says so and keeps the ticks before the
+// fault, so that Draw leaves the picture as far as it got.
+void TestFunctionDraw::scaleFaults_data()
+{
+    QTest::addColumn<QList<double>>("window"); // xmin xmax ymin ymax
+    QTest::addColumn<QString>("xFault");
+    QTest::addColumn<QString>("belowFault");
+    QTest::newRow("xMaxZero_logOfZero") << QList<double>{-1, 0, -1, 1} << "EZeroDivide" << "";
+    QTest::newRow("xMaxNegative_logOfNegative") << QList<double>{-2, -1, -1, 1} << "EInvalidOp" << "";
+    QTest::newRow("xMinBeyond64Bits") << QList<double>{0x1p64, 1, -1, 1} << "EInvalidOp" << "";
+    QTest::newRow("equalYEnds_belowZero") << QList<double>{-1, 1, -1, -1} << "EZeroDivide" << "EZeroDivide";
+    QTest::newRow("equalYEnds_aboveZero_noTickBelow") << QList<double>{-1, 1, 1, 1} << "EZeroDivide" << "";
+    QTest::newRow("fine") << QList<double>{-1, 1, -1, 1} << "" << "";
+}
+
+void TestFunctionDraw::scaleFaults()
+{
+    QFETCH(QList<double>, window);
+    QFETCH(QString, xFault);
+    QFETCH(QString, belowFault);
+    const TPlotArea area{window[0], window[1], window[2], window[3], 400, 300};
+    const auto raised = [](const TScale &s) {
+        if (!s.fault)
+            return QString();
+        try {
+            std::rethrow_exception(s.fault);
+        } catch (const std::exception &e) {
+            return Name(e);
+        }
+    };
+    const TScale x = XScale(area), below = YScaleBelow(area);
+    QCOMPARE(raised(x), xFault);
+    QCOMPARE(raised(below), belowFault);
+    if (x.fault)
+        QVERIFY(x.ticks.empty());
 }
 
 // Both sides of the bounds on the tick counts: up to 1000 ticks a scale part
