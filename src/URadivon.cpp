@@ -102,7 +102,7 @@ void TForm1::CreateComponents()
     TextImage = new TImage;
     TextImage->SetName(QStringLiteral("TextImage"));
     TextImage->SetAutoSize(true);
-    TextImage->SetPicture(QImage(QStringLiteral(":/theory.png")), QImage(QStringLiteral(":/theory@2x.png")));
+    TextImage->SetPicture(QImage(QStringLiteral(":/theory.png")), QStringLiteral(":/theory@2x.png"));
     TextImage->resize(687, 785);
     ScrollBox1->setWidget(TextImage);
 

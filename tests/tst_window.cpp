@@ -29,6 +29,7 @@ private slots:
     void errorBoxText();
     void pictureMenuAtThePointer_data();
     void pictureMenuAtThePointer();
+    void theoryPictureForTheScreen();
 
 private:
     WindowFixture fx;
@@ -69,7 +70,6 @@ void TestWindow::startUpState()
     QVERIFY(f.LabeledEdit2->EditLabel()->geometry().bottom() < f.LabeledEdit2->Top());
     QCOMPARE(f.Memo1->toPlainText().split('\n').size(), 12);
     QCOMPARE(f.TextImage->Bitmap().size(), QSize(687, 785));
-    QCOMPARE(f.TextImage->Display().size(), QSize(1374, 1570)); // for screens scaled by 2
     QCOMPARE(f.TextImage->Name(), QString("TextImage"));
 
     // The plots: right of Panel1, as high as it, to the page's right edge;
@@ -303,6 +303,31 @@ void TestWindow::pictureMenuAtThePointer()
     vcl::SetSaveDialogResponder(nullptr);
     SetProgramFolder(QString());
     QCOMPARE(offered, picture);
+}
+
+// The finer theory picture is decoded only where it is shown: on a screen
+// scaled by 2 (ctest runs this once more under QT_SCALE_FACTOR=2), not on a
+// plain one, however often the page is painted.
+void TestWindow::theoryPictureForTheScreen()
+{
+    TForm1 &f = *fx.form;
+    QCOMPARE(f.PageControl1->ActivePage(), f.TabSheet1);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.TextImage->repaint();
+    QApplication::processEvents();
+    QCOMPARE(f.TextImage->Bitmap().size(), QSize(687, 785));
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("2"))
+        QCOMPARE(f.TextImage->devicePixelRatioF(), 2.0);
+    if (f.TextImage->devicePixelRatioF() >= 2) {
+        QCOMPARE(f.TextImage->Display().size(), QSize(1374, 1570));
+        QCOMPARE(f.TextImage->Display(), QImage(QStringLiteral(":/theory@2x.png")));
+        const QImage shown = f.TextImage->grab().toImage();
+        QCOMPARE(shown.size(), QSize(1374, 1570));
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 f.TextImage->Display().convertToFormat(QImage::Format_RGB32));
+    } else {
+        QVERIFY(f.TextImage->Display().isNull());
+    }
 }
 
 QTEST_MAIN(TestWindow)

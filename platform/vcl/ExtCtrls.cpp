@@ -71,16 +71,30 @@ void TImage::SetPicture(const QImage &picture, const QImage &finer)
 {
     FCanvas.reset();
     FDisplay = finer;
+    FFinerFile.clear();
     FBitmap = picture;
     if (FAutoSize)
         resize(picture.size());
     update();
 }
 
+void TImage::SetPicture(const QImage &picture, const QString &finerFile)
+{
+    SetPicture(picture);
+    FFinerFile = finerFile;
+}
+
 void TImage::paintEvent(QPaintEvent *)
 {
     if (FBitmap.isNull())
         return;
+    // Decoding the finer picture costs more than the rest of the start-up;
+    // only a screen that can show it pays for it. A canvas in use owns the
+    // display.
+    if (!FFinerFile.isEmpty() && !FCanvas && devicePixelRatioF() >= 2) {
+        FDisplay = QImage(FFinerFile);
+        FFinerFile.clear();
+    }
     QPainter p(this);
     // The finer drawing where there is one; otherwise, on a scaled screen,
     // each bitmap pixel becomes a block of device pixels: never blurred.

@@ -40,6 +40,9 @@ public:
     // rendering of it, a whole factor larger, is shown on screens scaled
     // by that factor; the picture itself is what is saved.
     void SetPicture(const QImage &picture, const QImage &finer = QImage());
+    // The same with the finer rendering in a file, decoded when it is first
+    // shown on a screen scaled by 2 or more: never on a plain screen.
+    void SetPicture(const QImage &picture, const QString &finerFile);
     void SetAutoSize(bool on) { FAutoSize = on; }
 
     TMouseEvent OnMouseDown;
@@ -51,6 +54,7 @@ protected:
 private:
     QImage FBitmap;
     QImage FDisplay;
+    QString FFinerFile; // not decoded yet
     int FDisplayScale = 0;
     std::unique_ptr<TCanvas> FCanvas;
     bool FAutoSize = false;
