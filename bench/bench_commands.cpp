@@ -1,7 +1,9 @@
 // The two commands through the real window, offscreen, each with both
-// drawings, beside the bare integrator loop at the same step count.
+// drawings, beside the bare integrator loop at the same step count. Run
+// with --large-screen for a window of 1600 x 1000.
 #include "BareLoop.h"
 #include "HydrogenGroundState.h"
+#include "QtBenchMain.h"
 
 #include <URadivon.h>
 #include <UFunction.h>
@@ -65,11 +67,7 @@ BENCHMARK(BM_Manuell)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = RunQtBenchmarks(argc, argv);
     gForm.reset();
-    return 0;
+    return rc;
 }

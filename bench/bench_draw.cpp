@@ -3,6 +3,7 @@
 // 0.2 of Integrate(1M)). The plots hold the hydrogen ground state with the
 // windows the integrator gives.
 #include "HydrogenGroundState.h"
+#include "QtBenchMain.h"
 
 #include <solver/Integrator.h>
 #include <UFunction.h>
@@ -125,15 +126,4 @@ BENCHMARK(BM_DrawWorstWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawManyMaxima)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Integrate)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    rtl::SetDecimalSeparator(',');
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

@@ -14,12 +14,15 @@
 
 #include <QDate>
 #include <QFile>
+#include <QResource>
 #include <QGuiApplication>
 #include <QCheckBox>
 #include <QLocale>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
+
+#include <cstring>
 
 namespace {
 
@@ -49,6 +52,31 @@ long double ReadNumber(TLabeledEdit *field, const char *message)
     return v;
 }
 
+// The theory picture from the pixels the build stored for it, used in place
+// where they are aligned for 32-bit pixels (no copy, no decoding).
+QImage TheoryPicture()
+{
+    static const QResource pixels(QStringLiteral(":/theory.argb32"));
+    static const QByteArray unpacked =
+        pixels.compressionAlgorithm() == QResource::NoCompression ? QByteArray() : pixels.uncompressedData();
+    const auto *data = unpacked.isEmpty() ? pixels.data() : reinterpret_cast<const uchar *>(unpacked.constData());
+    const qint64 size = unpacked.isEmpty() ? pixels.size() : unpacked.size();
+    std::uint32_t dims[2] = {0, 0};
+    if (!data || size < 8)
+        return {};
+    std::memcpy(dims, data, sizeof dims);
+    const int w = static_cast<int>(dims[0]), h = static_cast<int>(dims[1]);
+    if (size != 8 + qint64{w} * h * 4)
+        return {};
+    const uchar *first = data + 8;
+    if (reinterpret_cast<std::uintptr_t>(first) % alignof(std::uint32_t) == 0)
+        return QImage(first, w, h, w * 4, QImage::Format_ARGB32);
+    QImage copy(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(copy.scanLine(y), first + qint64{y} * w * 4, static_cast<std::size_t>(w) * 4);
+    return copy;
+}
+
 QString LicenseText()
 {
     QFile f(QStringLiteral(":/license_de.txt"));
@@ -70,7 +98,11 @@ TForm1::TForm1(QWidget *parent) : vcl::TForm(parent)
 
 TForm1::~TForm1() { delete PlotMenu; }
 
-static void InitResources() { Q_INIT_RESOURCE(resources); }
+static void InitResources()
+{
+    Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(theory_pixels);
+}
 
 void TForm1::CreateComponents()
 {
@@ -102,7 +134,7 @@ void TForm1::CreateComponents()
     TextImage = new TImage;
     TextImage->SetName(QStringLiteral("TextImage"));
     TextImage->SetAutoSize(true);
-    TextImage->SetPicture(QImage(QStringLiteral(":/theory.png")), QStringLiteral(":/theory@2x.png"));
+    TextImage->SetPicture(TheoryPicture(), QStringLiteral(":/theory@2x.png"));
     TextImage->resize(687, 785);
     ScrollBox1->setWidget(TextImage);
 

@@ -70,6 +70,8 @@ void TestWindow::startUpState()
     QVERIFY(f.LabeledEdit2->EditLabel()->geometry().bottom() < f.LabeledEdit2->Top());
     QCOMPARE(f.Memo1->toPlainText().split('\n').size(), 12);
     QCOMPARE(f.TextImage->Bitmap().size(), QSize(687, 785));
+    // The stored pixels are the asset's, format and all.
+    QCOMPARE(f.TextImage->Bitmap(), QImage(QStringLiteral(ASSETS_DIR "/theory.png")));
     QCOMPARE(f.TextImage->Name(), QString("TextImage"));
 
     // The plots: right of Panel1, as high as it, to the page's right edge;
