@@ -29,6 +29,7 @@ RunResult Integrate(const RunInput &in, std::span<long double> wSamples, std::sp
     long double dpsi = in.dpsi0;
     long double r = 0;
     w[0] = 0;
+    psiOut[0] = in.psi0; // the curve starts at psi(0), not at 0
     long double s = 0;
 
     // r only comes back as 0 when dr is 0, and then the first t / r faults.

@@ -46,7 +46,8 @@ public:
     ESampleCount() : rtl::Exception("sample arrays must hold steps + 1 values") {}
 };
 
-// Writes w[0..steps] (normalised) and psi[1..steps]. Raises the arithmetic faults where they arise: a zero
+// Writes w[0..steps] (normalised, w[0] = 0) and psi[0..steps], psi[0] being
+// psi(0). Raises the arithmetic faults where they arise: a zero
 // step divides by zero on the first step, values beyond the extended range
 // overflow, an all-zero curve is an invalid 0/0 in the normalisation. On a
 // fault the samples written so far stay written and no result is given.

@@ -22,6 +22,8 @@ private slots:
     void startValuesRejected();
     void stepCountBelowOne();
     void automaticInPsiMode();
+    void psiStartsAtTheStartValue_data();
+    void psiStartsAtTheStartValue();
     void runWindows_data();
     void runWindows();
     void typedElementNameGoesIntoTitles();
@@ -287,6 +289,42 @@ void TestCommands::automaticInPsiMode()
     QCOMPARE(f.Probability()->YMax(), 0.11L);
     // Wmax 50 -> 100 redraws both plots nested, before the calculation.
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 2);
+}
+
+// Sample 0 of the psi plot is psi(0) as the field "Psi" gives it, so the
+// curve starts there; W(0) = (psi(0) * 0)^2 stays 0.
+void TestCommands::psiStartsAtTheStartValue_data()
+{
+    QTest::addColumn<int>("element");
+    QTest::addColumn<QString>("energy");
+    QTest::addColumn<QString>("manualPsi0"); // empty: "automatisch" only
+    QTest::newRow("H_automatic") << 0 << "-13,6057" << "";
+    QTest::newRow("Li_automatic") << 2 << "-122,451" << "";
+    QTest::newRow("H_manual_negative") << 0 << "-13,6057" << "-5,64190E-01";
+    QTest::newRow("H_manual_typedWithPoint") << 0 << "-13,6057" << " 0.25 ";
+}
+
+void TestCommands::psiStartsAtTheStartValue()
+{
+    QFETCH(int, element);
+    QFETCH(QString, energy);
+    QFETCH(QString, manualPsi0);
+    TForm1 &f = *fx.form;
+    f.ComboBox1->setCurrentIndex(element);
+    emit f.ComboBox1->activated(element);
+    f.LabeledEdit4->SetText(energy);
+    Automatic();
+    if (!manualPsi0.isEmpty()) {
+        f.Psi()->SetValues(0, 42); // a run must write it
+        f.LabeledEdit2->SetText(manualPsi0);
+        Manual();
+    }
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    long double psi0 = 0;
+    QVERIFY(rtl::TryTextToFloat(f.LabeledEdit2->Text().toStdString(), psi0));
+    QVERIFY(psi0 != 0);
+    QCOMPARE(f.Psi()->Values(0), psi0);
+    QCOMPARE(f.Probability()->Values(0), 0.0L);
 }
 
 // The windows a run sets, from the range and psi's extremes: W's height is

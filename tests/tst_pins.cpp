@@ -1,5 +1,6 @@
 // Digests of what the program draws and computes, taken from the code as it
-// stood before any rework of the canvas, the plot or the integrator. A
+// stood before any rework of the canvas, the plot or the integrator (the psi
+// plots since then start at psi(0)). A
 // change that moves one pixel or one bit of a sample fails here; a change
 // that is meant to do so updates the digest in the same commit and says why.
 #include "WindowFixture.h"
@@ -70,19 +71,19 @@ void TestPins::commands_data()
     QTest::addColumn<QString>("psiSamples");
 
     QTest::newRow("H_1s_W") << 0 << "-13,6057" << 0 << "" << "" << ""
-                          << "17ceb23b219ad823" << "b76f2c1a46a4f421" << "d459ad145c66af96" << "62518836538e087d";
+                          << "17ceb23b219ad823" << "d511d5532f7c7eda" << "d459ad145c66af96" << "2d9e29ffa7491d5a";
     QTest::newRow("H_2s_W") << 0 << "-3,4014" << 0 << "" << "" << ""
-                          << "4f336c71f6e9b22b" << "65fc4767b867fec8" << "717c7f73c8b28bcc" << "497d6e0996832750";
+                          << "4f336c71f6e9b22b" << "42ec12925e254ef8" << "717c7f73c8b28bcc" << "55b865ac0c4c0ac7";
     QTest::newRow("H_3s_Psi") << 0 << "-1,5117" << 1 << "" << "" << ""
-                          << "a22a63cf47592bbb" << "020e8dd60d2296f3" << "0c079be5def208b0" << "7cc709051f0c24e2";
+                          << "a22a63cf47592bbb" << "8ae5e6d054467b70" << "0c079be5def208b0" << "a12acb6e6f01c595";
     QTest::newRow("H_runs_away_Psi") << 0 << "-13" << 1 << "" << "" << ""
-                          << "68c20d72f5269b9c" << "bb2e7aaaab5f7073" << "100cfe019ba5b33e" << "e0d7c35859a28ba7";
+                          << "68c20d72f5269b9c" << "0f4f1eaf37571b6b" << "100cfe019ba5b33e" << "a13781a43a1f3f54";
     QTest::newRow("He_1s_W") << 1 << "-54,4228" << 0 << "" << "" << ""
-                          << "fd6ee0cdfbea1073" << "babecabcd7917640" << "0e4c31afddd43fef" << "20e08c9e6ae607c9";
+                          << "fd6ee0cdfbea1073" << "64ed0a9a85b8b532" << "0e4c31afddd43fef" << "7176ad33f81d7632";
     QTest::newRow("negative_psi_manual") << 0 << "-13,6057" << 1 << "-13,6057" << "-5,64190E-01" << "390"
-                          << "17ceb23b219ad823" << "d48d24a355b8d559" << "e0e660a2dc6eee5e" << "8aff4e8dc16f9ae4";
+                          << "17ceb23b219ad823" << "85ad34747be3bdd9" << "e0e660a2dc6eee5e" << "5ae586096c9588f0";
     QTest::newRow("many_maxima_manual") << 0 << "-13,6057" << 0 << "100000" << "5,64190E-01" << "2000"
-                          << "801dc6987536a02c" << "3bb7c9272a2c0631" << "7536b4b6bea421e0" << "fa063642bab92b30";
+                          << "801dc6987536a02c" << "953d527842059bab" << "7536b4b6bea421e0" << "299e02cb50805f8f";
 }
 
 void TestPins::commands()
@@ -164,7 +165,7 @@ void TestPins::manyMaxima_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("wDigest");
     QTest::addColumn<QString>("psiDigest");
-    QTest::newRow("E_100000_1M_W") << "100000" << "100000" << 1000000 << 0 << "ac0dbe750a6bbcaf" << "b0ed95b09ffc55d7";
+    QTest::newRow("E_100000_1M_W") << "100000" << "100000" << 1000000 << 0 << "ac0dbe750a6bbcaf" << "7f3d339fa43ad4b5";
     QTest::newRow("E_-0,000001_auto_Psi") << "-0,000001" << "" << 0 << 1 << "65ca2255d720307b" << "a58824944f3e9960";
 }
 

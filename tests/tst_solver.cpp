@@ -144,7 +144,7 @@ void TestSolver::hydrogenGroundState()
     QVERIFY(std::fabs(s.w[13570] - 0.1022L) < 0.0005L);
     QVERIFY(s.w.back() > 3.5e-5L && s.w.back() < 3.9e-5L);
     QCOMPARE(s.w[0], 0.0L);
-    QCOMPARE(s.psi[0], Samples::kSentinel); // never written by a run
+    QCOMPARE(s.psi[0], in.psi0); // the curve starts at psi(0)
     for (int i = 2; i <= in.steps; ++i)
         QVERIFY(s.psi[i] > 0 && s.psi[i] < s.psi[i - 1]);
     QVERIFY(std::fabs(s.psi.back() - 5.3e-4L) < 0.1e-4L);
@@ -236,6 +236,7 @@ void TestSolver::faults()
         Samples s(100);
         QVERIFY_THROWS_EXCEPTION(rtl::EZeroDivide, Integrate(in, s));
         QCOMPARE(s.w[0], 0.0L);
+        QCOMPARE(s.psi[0], in.psi0);
         QCOMPARE(s.w[1], sent);
         QCOMPARE(s.psi[1], sent);
     }
@@ -267,6 +268,7 @@ void TestSolver::faults()
             Samples s(1);
             QVERIFY_THROWS_EXCEPTION(EStepCount, Integrate(in, s));
             QCOMPARE(s.w[0], sent);
+            QCOMPARE(s.psi[0], sent);
         }
         QCOMPARE(QString::fromStdString(EStepCount().Message()), QString(" Die Schrittzahl ist unsinnig! "));
     }

@@ -479,14 +479,14 @@ void TestTrialLogPage::earlierCurvesOffKeepsThePixels()
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QCOMPARE(Page().Table->rowCount(), 4);
     QCOMPARE(QString(BitmapDigest(F().Probability()->Bitmap())), QString("17ceb23b219ad823"));
-    QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("b76f2c1a46a4f421"));
+    QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("d511d5532f7c7eda"));
     // On and off again: the same picture.
     Page().EarlierCurvesBox->click();
     QVERIFY(Page().EarlierCurvesBox->isChecked());
     QVERIFY(QString(BitmapDigest(F().Probability()->Bitmap())) != QString("17ceb23b219ad823"));
     Page().EarlierCurvesBox->click();
     QCOMPARE(QString(BitmapDigest(F().Probability()->Bitmap())), QString("17ceb23b219ad823"));
-    QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("b76f2c1a46a4f421"));
+    QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("d511d5532f7c7eda"));
 }
 
 void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
