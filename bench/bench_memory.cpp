@@ -40,7 +40,8 @@ Resident ReadStatus()
     return r;
 }
 
-// Runs work in a fresh child with its own QApplication; its sizes at the end.
+// Runs work in a fresh child with its own QApplication; the sizes work
+// reads while its window still stands.
 template <class Work>
 Resident InChild(Work work)
 {
@@ -58,9 +59,7 @@ Resident InChild(Work work)
             QApplication app(argc, argv);
             rtl::SetDecimalSeparator(',');
             vcl::SetBoxResponder([](const vcl::TBoxRequest &) { return vcl::mrNo; });
-            work();
-            QApplication::processEvents();
-            const Resident r = ReadStatus();
+            const Resident r = work();
             (void)!write(fds[1], &r, sizeof r);
         }
         _exit(0);
@@ -81,12 +80,12 @@ void Measure(benchmark::State &state, Work work)
     for (auto _ : state)
         r = InChild(work);
     state.counters["peak_MB"] = static_cast<double>(r.peakKb) / 1024;
-    state.counters["rss_MB"] = static_cast<double>(r.nowKb) / 1024;
+    state.counters["rss_MB"] = static_cast<double>(r.nowKb) / 1024; // with the window still up
 }
 
 void BM_Memory_QApplicationOnly(benchmark::State &state)
 {
-    Measure(state, [] {});
+    Measure(state, [] { return ReadStatus(); });
 }
 
 void BM_Memory_BareWindow(benchmark::State &state)
@@ -95,6 +94,8 @@ void BM_Memory_BareWindow(benchmark::State &state)
         QWidget window;
         new QLabel(QStringLiteral("Numerische Lösung der Schrödingergleichung"), &window);
         ShowUntilPainted(window);
+        QApplication::processEvents();
+        return ReadStatus();
     });
 }
 
@@ -103,7 +104,9 @@ void BM_Memory_FormIdle(benchmark::State &state)
     Measure(state, [] {
         TForm1 form;
         ShowUntilPainted(form);
+        QApplication::processEvents();
         form.OnCloseQuery = nullptr;
+        return ReadStatus();
     });
 }
 
@@ -116,6 +119,7 @@ void BM_Memory_FormAfterManuell(benchmark::State &state)
         form.Button3->click();
         QApplication::processEvents();
         form.OnCloseQuery = nullptr;
+        return ReadStatus();
     });
 }
 

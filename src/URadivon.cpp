@@ -70,7 +70,7 @@ QImage TheoryPicture()
         return {};
     const uchar *first = data + 8;
     if (reinterpret_cast<std::uintptr_t>(first) % alignof(std::uint32_t) == 0)
-        return QImage(first, w, h, w * 4, QImage::Format_ARGB32);
+        return QImage(first, w, h, qsizetype{w} * 4, QImage::Format_ARGB32);
     QImage copy(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
         std::memcpy(copy.scanLine(y), first + qint64{y} * w * 4, static_cast<std::size_t>(w) * 4);
