@@ -247,10 +247,7 @@ void TestDrawBatch::manyMaximaWorkPerDraw()
     plot.SetCount(n);
     for (std::int32_t i = 0; i <= n; ++i)
         plot.SetValues(i, 0.5L + 0.4L * std::sin(static_cast<long double>(i) * 0.78L));
-    plot.SetXMin(-1e-9L);
-    plot.SetXMax(2e-8L);
-    plot.SetYMin(-0.1L);
-    plot.SetYMax(1);
+    plot.SetWindow(-1e-9L, 2e-8L, -0.1L, 1);
     std::vector<TCanvasCall> calls;
     plot.Canvas().SetRecorder(&calls);
     plot.Draw(QStringLiteral("T"));
@@ -296,10 +293,7 @@ void TestDrawBatch::sharedMarkerLabelsAreExact()
     plot.SetCount(count);
     for (std::int32_t i = 0; i <= count; ++i)
         plot.SetValues(i, i % 2 == 1 ? 1.0L : 0.0L); // a maximum at every odd index
-    plot.SetXMin(0);
-    plot.SetXMax(xMax);
-    plot.SetYMin(-0.1L);
-    plot.SetYMax(2);
+    plot.SetWindow(0, xMax, -0.1L, 2);
     std::vector<TCanvasCall> calls;
     plot.Canvas().SetRecorder(&calls);
     plot.Draw(QStringLiteral("T"));

@@ -212,10 +212,7 @@ void TestPins::finerDisplay()
     plot.SetCount(2000);
     for (std::int32_t i = 0; i <= 2000; ++i)
         plot.SetValues(i, std::sin(static_cast<long double>(i) / 37) * (1 + static_cast<long double>(i) / 500));
-    plot.SetXMin(-1e-10L);
-    plot.SetXMax(2e-9L);
-    plot.SetYMin(-5);
-    plot.SetYMax(4);
+    plot.SetWindow(-1e-10L, 2e-9L, -5, 4);
     std::vector<vcl::TCanvasCall> calls;
     plot.Canvas().SetRecorder(&calls);
     plot.Draw(QStringLiteral("H:  -13,6057 eV"));
