@@ -1,44 +1,6 @@
 #include "ComCtrls.h"
 
-#include <QVariant>
-
 namespace vcl {
-
-namespace {
-const char *const kAlign = "vclAlign";
-}
-
-void SetAlign(QWidget *control, TAlign align) { control->setProperty(kAlign, static_cast<int>(align)); }
-
-void AlignChildren(QWidget *container)
-{
-    QRect free = container->contentsRect();
-    for (QObject *o : container->children()) {
-        auto *w = qobject_cast<QWidget *>(o);
-        if (!w || w->isWindow())
-            continue;
-        const auto a = static_cast<TAlign>(w->property(kAlign).toInt());
-        switch (a) {
-        case alTop:
-            w->setGeometry(free.left(), free.top(), free.width(), w->height());
-            free.setTop(free.top() + w->height());
-            break;
-        case alLeft:
-            w->setGeometry(free.left(), free.top(), w->width(), free.height());
-            free.setLeft(free.left() + w->width());
-            break;
-        case alClient:
-            w->setGeometry(free);
-            break;
-        case alNone:
-            break;
-        }
-        // A hidden control gets its resize event only when shown; pages
-        // must follow now.
-        if (auto *pc = qobject_cast<TPageControl *>(w))
-            pc->LayoutPages();
-    }
-}
 
 TTabSheet::TTabSheet(TPageControl *pageControl, const QString &caption)
     : TControlT<QWidget>(pageControl), FCaption(caption)

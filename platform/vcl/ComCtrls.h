@@ -12,14 +12,6 @@
 
 namespace vcl {
 
-enum class TAlign { alNone, alTop, alLeft, alClient };
-using enum TAlign;
-
-// Places the aligned children of a container: alTop and alLeft in creation
-// order along the edges, alClient in what is left.
-void AlignChildren(QWidget *container);
-void SetAlign(QWidget *control, TAlign align);
-
 class TPageControl;
 
 class TTabSheet : public TControlT<QWidget> {
@@ -32,7 +24,7 @@ private:
     QString FCaption;
 };
 
-class TPageControl : public TControlT<QWidget> {
+class TPageControl : public TControlT<QWidget>, public TAlignHost {
     Q_OBJECT
 public:
     explicit TPageControl(QWidget *parent);
@@ -47,6 +39,7 @@ public:
     void UpdateTabHints();
 
     void LayoutPages();
+    void AlignContents() override { LayoutPages(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -67,6 +67,27 @@ private:
     bool FShowHint = false;
 };
 
+enum class TAlign { alNone, alTop, alLeft, alClient };
+using enum TAlign;
+
+// Places the aligned children of a container: alTop and alLeft in creation
+// order along the edges, alClient in what is left.
+void AlignChildren(QWidget *container);
+void SetAlign(QWidget *control, TAlign align);
+
+// A control whose contents must follow its size at once, also while it is
+// hidden and gets no resize event: alignment tells it after placing it.
+class TAlignHost {
+public:
+    virtual void AlignContents() = 0;
+
+protected:
+    TAlignHost() = default;
+    TAlignHost(const TAlignHost &) = default;
+    TAlignHost &operator=(const TAlignHost &) = default;
+    ~TAlignHost() = default;
+};
+
 // Converts Qt's mouse state into the platform's shift state.
 TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 

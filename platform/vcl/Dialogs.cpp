@@ -1,5 +1,4 @@
 #include "Dialogs.h"
-#include "Forms.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -8,37 +7,22 @@
 namespace vcl {
 
 namespace {
-TBoxResponder gResponder;
 int gBeeps = 0;
-
-QWidget *ActiveParent() { return QApplication::activeWindow(); }
 } // namespace
-
-void SetBoxResponder(TBoxResponder responder) { gResponder = std::move(responder); }
-
-void ShowErrorBox(const QString &caption, const QString &text)
-{
-    if (gResponder) {
-        gResponder({TBoxKind::Error, caption, text});
-        return;
-    }
-    TModalScope modal;
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, ActiveParent());
-    box.exec();
-}
 
 bool Confirm(const QString &text)
 {
-    if (gResponder)
-        return gResponder({TBoxKind::Confirmation, QStringLiteral("Bestätigen"), text}) == mrYes;
-    TModalScope modal;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigen"), text, QMessageBox::NoButton, ActiveParent());
-    QPushButton *yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    const QString caption = QStringLiteral("Bestätigen");
+    return RunBox({TBoxKind::Confirmation, caption, text}, [&] {
+               QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton,
+                               QApplication::activeWindow());
+               QPushButton *yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+               QPushButton *no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+               box.setDefaultButton(yes);
+               box.setEscapeButton(no);
+               box.exec();
+               return box.clickedButton() == yes ? mrYes : mrNo;
+           }) == mrYes;
 }
 
 void MessageBeep()

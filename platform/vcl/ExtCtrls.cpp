@@ -1,5 +1,5 @@
 #include "ExtCtrls.h"
-#include "Forms.h"
+#include "Application.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -187,8 +187,7 @@ TRadioGroup::TRadioGroup(const QStringList &items, int columns, QWidget *parent)
         if (!checked || id == FIndex)
             return;
         FIndex = id;
-        if (OnClick)
-            TApplication::Dispatch([this] { OnClick(this); });
+        Fire(OnClick, this);
     });
     Arrange();
 }
@@ -208,8 +207,7 @@ void TRadioGroup::SetItemIndex(int index)
         FGroup->button(index)->setChecked(true);
     }
     FIndex = index;
-    if (OnClick)
-        TApplication::Dispatch([this] { OnClick(this); });
+    Fire(OnClick, this);
 }
 
 QWidget *TRadioGroup::Button(int index) const { return FGroup->button(index); }

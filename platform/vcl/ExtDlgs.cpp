@@ -1,5 +1,5 @@
 #include "ExtDlgs.h"
-#include "Forms.h"
+#include "Application.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,11 @@
 #include "Menus.h"
-#include "Forms.h"
+#include "Application.h"
 
 namespace vcl {
 
 TMenuItem::TMenuItem(QObject *owner) : QAction(owner)
 {
-    connect(this, &QAction::triggered, this, [this] {
-        if (OnClick)
-            TApplication::Dispatch([this] { OnClick(this); });
-    });
+    connect(this, &QAction::triggered, this, [this] { Fire(OnClick, this); });
 }
 
 void TMenuItems::Add(TMenuItem *item) { FMenu.addAction(item); }

@@ -1,6 +1,5 @@
 #include "Spin.h"
 #include "Dialogs.h"
-#include "Forms.h"
 
 #include <rtl/SysUtils.h>
 
@@ -42,8 +41,7 @@ void TSpinEdit::SetText(const QString &text)
 
 void TSpinEdit::Change()
 {
-    if (OnChange)
-        TApplication::Dispatch([this] { OnChange(this); });
+    Fire(OnChange, this);
 }
 
 std::int32_t TSpinEdit::Value() const

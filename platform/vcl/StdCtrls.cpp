@@ -1,5 +1,5 @@
 #include "StdCtrls.h"
-#include "Forms.h"
+#include "Application.h"
 
 #include <QLineEdit>
 
@@ -8,10 +8,7 @@ namespace vcl {
 TButton::TButton(const QString &caption, QWidget *parent) : TControlT<QPushButton>(caption, parent)
 {
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick)
-            TApplication::Dispatch([this] { OnClick(this); });
-    });
+    connect(this, &QPushButton::clicked, this, [this] { Fire(OnClick, this); });
 }
 
 TComboBox::TComboBox(const QStringList &items, QWidget *parent) : TControlT<QComboBox>(parent)
@@ -45,8 +42,7 @@ void TComboBox::Choose(int index)
     if (index == FItemIndex)
         return;
     FItemIndex = index;
-    if (OnSelect)
-        TApplication::Dispatch([this] { OnSelect(this); });
+    Fire(OnSelect, this);
 }
 
 void TComboBox::Complete(const QString &typed)

@@ -1,0 +1,79 @@
+#include "Application.h"
+
+#include <rtl/SysUtils.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace vcl {
+
+namespace {
+TBoxResponder gResponder;
+} // namespace
+
+void SetBoxResponder(TBoxResponder responder) { gResponder = std::move(responder); }
+
+TModalResult RunBox(const TBoxRequest &request, const std::function<TModalResult()> &show)
+{
+    TModalScope modal;
+    if (gResponder)
+        return gResponder(request);
+    return show();
+}
+
+void ShowErrorBox(const QString &caption, const QString &text)
+{
+    RunBox({TBoxKind::Error, caption, text}, [&] {
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+        return mrOk;
+    });
+}
+
+bool TApplication::Dispatch(const std::function<void()> &handler)
+{
+    if (FDepth > 0) {
+        handler();
+        return true;
+    }
+    ++FDepth;
+    try {
+        handler();
+    } catch (...) {
+        FDepth = 0;
+        HandleException(std::current_exception());
+        return false;
+    }
+    --FDepth;
+    return true;
+}
+
+QString ErrorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QChar('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void TApplication::HandleException(const std::exception_ptr &error)
+{
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const rtl::Exception &e) {
+        message = QString::fromStdString(e.Message());
+    } catch (const std::exception &e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unbekannter Fehler");
+    }
+    ShowErrorBox(Title(), ErrorBoxText(message));
+}
+
+QString TApplication::Title()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+} // namespace vcl
