@@ -10,6 +10,7 @@ namespace vcl {
 
 namespace {
 TBoxResponder gResponder;
+int gOpenErrorBoxes = 0;
 } // namespace
 
 void SetBoxResponder(TBoxResponder responder) { gResponder = std::move(responder); }
@@ -24,6 +25,12 @@ TModalResult RunBox(const TBoxRequest &request, const std::function<TModalResult
 
 void ShowErrorBox(const QString &caption, const QString &text)
 {
+    struct Count {
+        Count() { ++gOpenErrorBoxes; }
+        ~Count() { --gOpenErrorBoxes; }
+        Count(const Count &) = delete;
+        Count &operator=(const Count &) = delete;
+    } open;
     RunBox({TBoxKind::Error, caption, text}, [&] {
         QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
@@ -68,6 +75,10 @@ void TApplication::HandleException(const std::exception_ptr &error)
     } catch (...) {
         message = QStringLiteral("Unbekannter Fehler");
     }
+    // The user is reading one already; a handler that its loop delivered
+    // must not stack a second box on it.
+    if (gOpenErrorBoxes > 0)
+        return;
     ShowErrorBox(Title(), ErrorBoxText(message));
 }
 

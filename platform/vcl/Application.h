@@ -44,7 +44,8 @@ public:
     static bool Dispatch(const std::function<void()> &handler);
 
     // Shows the exception's message in the error box. A message whose last
-    // character sorts after "." gets a "." appended.
+    // character sorts after "." gets a "." appended. While an error box is
+    // open, a second error is not stacked on top of it.
     static void HandleException(const std::exception_ptr &error);
 
     // The default title: the executable's name.

@@ -9,6 +9,11 @@
 
 namespace vcl {
 
+namespace {
+// The edit whose exit check is taking the focus back.
+TSpinEdit *gReclaiming = nullptr;
+} // namespace
+
 TSpinEdit::TSpinEdit(QWidget *parent)
     : TControlT<QWidget>(parent), FEdit(new QLineEdit(this)), FUp(new QToolButton(this)), FDown(new QToolButton(this))
 {
@@ -21,8 +26,10 @@ TSpinEdit::TSpinEdit(QWidget *parent)
     setFocusProxy(FEdit);
     setFocusPolicy(Qt::StrongFocus);
     FEdit->installEventFilter(this);
-    connect(FUp, &QToolButton::clicked, this, [this] { TApplication::Dispatch([this] { Step(+1); }); });
-    connect(FDown, &QToolButton::clicked, this, [this] { TApplication::Dispatch([this] { Step(-1); }); });
+    for (QToolButton *b : {FUp, FDown}) {
+        b->installEventFilter(this);
+        connect(b, &QToolButton::clicked, this, [this, b] { ArrowClicked(b); });
+    }
     // Typing reaches OnChange here; the program's own writes call it from
     // SetText, so that a nested handler's error never unwinds through Qt.
     connect(FEdit, &QLineEdit::textEdited, this, [this] { Change(); });
@@ -68,12 +75,41 @@ void TSpinEdit::Step(int direction)
     SetValue(CheckValue(static_cast<std::int64_t>(Value()) + static_cast<std::int64_t>(direction) * FIncrement));
 }
 
+TSpinEdit::~TSpinEdit()
+{
+    if (gReclaiming == this)
+        gReclaiming = nullptr;
+}
+
+void TSpinEdit::ArrowClicked(QToolButton *button)
+{
+    // A repeat that fires while a box is open, or after the step raised or
+    // opened a box, would step under the box and open the next one.
+    const long long opened = TModalScope::Opened();
+    if (TModalScope::Open() == 0 && TApplication::Dispatch([this, button] { Step(button == FUp ? +1 : -1); }) &&
+        TModalScope::Opened() == opened)
+        return;
+    button->setAutoRepeat(false);
+    button->setDown(false);
+}
+
 void TSpinEdit::SetFocus()
 {
+    // Whichever edit loses the focus to this one must not run its own exit
+    // check meanwhile: two rejecting edits would take it from each other
+    // without end.
+    gReclaiming = this;
     FEdit->setFocus(Qt::OtherFocusReason);
     // The control that was about to take the focus gets it after this
     // returns; take it back then.
-    QMetaObject::invokeMethod(FEdit, "setFocus", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        FEdit,
+        [this] {
+            FEdit->setFocus();
+            if (gReclaiming == this)
+                gReclaiming = nullptr;
+        },
+        Qt::QueuedConnection);
 }
 
 void TSpinEdit::Exit()
@@ -87,12 +123,19 @@ void TSpinEdit::Exit()
 
 bool TSpinEdit::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == FUp || watched == FDown) {
+        // A fresh press repeats again, whatever stopped the last one.
+        if (event->type() == QEvent::MouseButtonPress)
+            static_cast<QToolButton *>(watched)->setAutoRepeat(true);
+        return false;
+    }
     if (watched != FEdit)
         return false;
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Leaving the window or opening a menu is no change of control.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            (gReclaiming == nullptr || gReclaiming == this))
             TApplication::Dispatch([this] { Exit(); });
         return false;
     }

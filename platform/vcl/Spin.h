@@ -6,7 +6,9 @@
 // the program. Up/down buttons and the arrow keys step by Increment through
 // Value. Keystrokes other than digits, signs, the decimal separator and
 // control keys are refused with a beep, and so is Enter. On leaving, OnExit
-// runs first; only when it completes is the value clamped.
+// runs first; only when it completes is the value clamped. While one edit's
+// exit check takes the focus back (SetFocus), no other edit's runs. A held
+// arrow stops repeating when its step raises or opens a box.
 #pragma once
 
 #include "Controls.h"
@@ -24,6 +26,9 @@ class TSpinEdit : public TControlT<QWidget> {
     Q_OBJECT
 public:
     explicit TSpinEdit(QWidget *parent = nullptr);
+    ~TSpinEdit() override;
+    TSpinEdit(const TSpinEdit &) = delete;
+    TSpinEdit &operator=(const TSpinEdit &) = delete;
 
     QString Text() const;
     void SetText(const QString &text);
@@ -55,6 +60,7 @@ private:
     std::int32_t CheckValue(std::int64_t value) const;
     void Change();
     void Step(int direction);
+    void ArrowClicked(QToolButton *button);
     void Exit();
 
     QLineEdit *FEdit;

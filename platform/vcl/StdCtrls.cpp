@@ -2,6 +2,8 @@
 #include "Application.h"
 
 #include <QLineEdit>
+#include <QMimeData>
+#include <QTextDocumentFragment>
 
 namespace vcl {
 
@@ -76,6 +78,28 @@ TMemo::TMemo(QWidget *parent) : TControlT<QPlainTextEdit>(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+namespace {
+QString PlainTextOf(const QMimeData *source)
+{
+    if (source == nullptr)
+        return {};
+    if (source->hasText())
+        return source->text();
+    if (source->hasHtml())
+        return QTextDocumentFragment::fromHtml(source->html()).toPlainText();
+    return {};
+}
+} // namespace
+
+bool TMemo::canInsertFromMimeData(const QMimeData *source) const { return !PlainTextOf(source).isEmpty(); }
+
+void TMemo::insertFromMimeData(const QMimeData *source)
+{
+    const QString text = PlainTextOf(source);
+    if (!text.isEmpty())
+        insertPlainText(text);
 }
 
 } // namespace vcl

@@ -40,10 +40,16 @@ private:
     QString FLastTyped;
 };
 
+// Pasting inserts plain text only and nothing when there is none: Qt 6.4's
+// own paste faults on a clipboard without data.
 class TMemo : public TControlT<QPlainTextEdit> {
     Q_OBJECT
 public:
     explicit TMemo(QWidget *parent);
+
+protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 };
 
 } // namespace vcl

@@ -1,0 +1,181 @@
+// Faults that careless use found: pasting nothing, two rejecting spin edits,
+// a held arrow under an error box. Driven by keys and clicks.
+#include "WindowFixture.h"
+
+#include <vcl/Application.h>
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QToolButton>
+
+class TestRobust : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fx.SetUp(); }
+    void cleanup() { fx.TearDown(); }
+    void pasteIntoLicence_data();
+    void pasteIntoLicence();
+    void twoRejectingEdits_data();
+    void twoRejectingEdits();
+    void heldArrowUnderFailingRedraw_data();
+    void heldArrowUnderFailingRedraw();
+
+private:
+    WindowFixture fx;
+};
+
+void TestRobust::pasteIntoLicence_data()
+{
+    QTest::addColumn<int>("content"); // 0: empty, 1: plain text, 2: rich text only, 3: picture only
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("emptyClipboard") << 0 << QString();
+    QTest::newRow("plainText") << 1 << QString("Zeile");
+    QTest::newRow("htmlAsPlainText") << 2 << QString("fett");
+    QTest::newRow("pictureOnly") << 3 << QString();
+}
+
+void TestRobust::pasteIntoLicence()
+{
+    QFETCH(int, content);
+    QFETCH(QString, inserted);
+    TForm1 &f = *fx.form;
+    QTest::mouseClick(f.PageControl1->TabBar(), Qt::LeftButton, {},
+                      f.PageControl1->TabBar()->tabRect(2).center());
+    QVERIFY(f.Memo1->isVisible());
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    if (content > 0) {
+        auto *data = new QMimeData;
+        if (content == 1)
+            data->setText(inserted);
+        else if (content == 2)
+            data->setHtml("<b>fett</b>");
+        else
+            data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        clipboard->setMimeData(data);
+    }
+    const QString before = f.Memo1->toPlainText();
+    QTest::mouseClick(f.Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(f.Memo1->hasFocus());
+    QTest::keyClick(f.Memo1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.Memo1->toPlainText(), inserted + before);
+    // Still editable.
+    QTest::keyClicks(f.Memo1, "xy");
+    QCOMPARE(f.Memo1->toPlainText(), inserted + "xy" + before);
+    QVERIFY(fx.Errors().isEmpty());
+}
+
+void TestRobust::twoRejectingEdits_data()
+{
+    QTest::addColumn<bool>("backwards"); // leave the second edit with Shift+Tab
+    QTest::newRow("clickSecond") << false;
+    QTest::newRow("clickSecondThenShiftTab") << true;
+}
+
+// Both edits hold no integer; each exit check takes the focus back.
+void TestRobust::twoRejectingEdits()
+{
+    QFETCH(bool, backwards);
+    fx.ShowCalculator();
+    TForm1 &f = *fx.form;
+    QTest::mouseClick(f.Button1, Qt::LeftButton); // automatisch
+    QVERIFY(fx.Errors().isEmpty());
+    // Typed text fires the change check; leave it as the program would
+    // after the user answered its box.
+    f.Steps()->Editor()->setText(QString());
+    QTest::mouseClick(f.Wmax()->Editor(), Qt::LeftButton);
+    QTest::keyClick(f.Wmax()->Editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.Wmax()->Editor(), Qt::Key_Backspace);
+    QCOMPARE(fx.Errors(), QStringList{" unmöglicher Wert! "});
+    fx.boxes.clear();
+    QTest::mouseClick(f.Steps()->Editor(), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(fx.Errors(), QStringList{" unmöglicher Wert! "});
+    QVERIFY(f.Wmax()->Editor()->hasFocus());
+    if (backwards) {
+        // Wmax is left once more: its own check refuses once more.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::qWait(20);
+        QCOMPARE(fx.Errors(), QStringList(2, " unmöglicher Wert! "));
+        QVERIFY(f.Wmax()->Editor()->hasFocus());
+    }
+    // Single-edit behaviour is back: leaving Wmax again is refused again.
+    fx.boxes.clear();
+    QTest::keyClick(f.Wmax()->Editor(), Qt::Key_Tab);
+    QTest::qWait(20);
+    QCOMPARE(fx.Errors(), QStringList{" unmöglicher Wert! "});
+    QVERIFY(f.Wmax()->Editor()->hasFocus());
+    // A valid Wmax may be left; then Steps refuses on its own.
+    fx.boxes.clear();
+    QTest::keyClicks(f.Wmax()->Editor(), "11");
+    QTest::mouseClick(f.Steps()->Editor(), Qt::LeftButton);
+    QVERIFY(f.Steps()->Editor()->hasFocus());
+    QTest::keyClick(f.Steps()->Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::qWait(20);
+    QCOMPARE(fx.Errors(), QStringList{" unmöglicher Wert! "});
+    QVERIFY(f.Steps()->Editor()->hasFocus());
+    QCOMPARE(vcl::TModalScope::Open(), 0);
+}
+
+void TestRobust::heldArrowUnderFailingRedraw_data()
+{
+    QTest::addColumn<bool>("raises"); // else the handler asks a question
+    QTest::addColumn<int>("readMs");  // how long the user looks at a box
+    QTest::newRow("raisesAnsweredAtOnce") << true << 0;
+    QTest::newRow("raisesReadForHalfASecond") << true << 500;
+    QTest::newRow("asksAnsweredAtOnce") << false << 0;
+    QTest::newRow("asksReadForHalfASecond") << false << 500;
+}
+
+// A change handler that fails (as a redraw after a failed run does) or
+// opens a box, under an arrow held for a second.
+void TestRobust::heldArrowUnderFailingRedraw()
+{
+    QFETCH(bool, raises);
+    QFETCH(int, readMs);
+    QWidget window;
+    vcl::TSpinEdit edit(&window);
+    edit.SetMinValue(0);
+    edit.SetMaxValue(1000);
+    edit.SetValue(10);
+    bool failing = true;
+    edit.OnChange = [&](QObject *) {
+        if (!failing)
+            return;
+        if (raises)
+            throw rtl::Exception("kaputt");
+        vcl::Confirm("weiter?");
+    };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int boxes = 0;
+    vcl::SetBoxResponder([&](const vcl::TBoxRequest &) {
+        ++boxes;
+        // The box's own loop keeps timers running while it is read.
+        if (readMs)
+            QTest::qWait(readMs);
+        return vcl::mrOk;
+    });
+    vcl::TModalScope::ResetMostOpen();
+    QToolButton *up = edit.UpButton();
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::qWait(1000);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QTest::qWait(300);
+    QCOMPARE(boxes, 1);
+    QCOMPARE(vcl::TModalScope::MostOpen(), 1);
+    QCOMPARE(vcl::TModalScope::Open(), 0);
+    // Pressed anew, the arrow repeats again.
+    failing = false;
+    const std::int32_t before = edit.Value();
+    QTest::mousePress(up, Qt::LeftButton);
+    QTest::qWait(700);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QVERIFY2(edit.Value() >= before + 3, qPrintable(edit.Text()));
+    QCOMPARE(boxes, 1);
+}
+
+QTEST_MAIN(TestRobust)
+#include "tst_robust.moc"
