@@ -22,7 +22,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -212,6 +214,9 @@ private slots:
     void failedSave_data();
     void failedSave();
     void realDialog();
+    void injectedWriteFailure_data();
+    void injectedWriteFailure();
+    void atomicWriteOfAnyData();
 
 private:
     QString Data() const { return dir->path() + QStringLiteral("/Daten"); }
@@ -492,6 +497,84 @@ void TestExport::nothingChosen()
     QCOMPARE(Entries(dir->path()), QStringList{"Daten"});
     QCOMPARE(Entries(Data()), QStringList());
     QCOMPARE(QDir::currentPath(), Data());
+}
+
+void TestExport::injectedWriteFailure_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("step");       // vcl::TFileStep
+    QTest::addColumn<qint64>("written"); // bytes before a write fails; -1: all but the last
+    QTest::addColumn<int>("error");
+    using S = vcl::TFileStep;
+    for (const char *name : {"Bild.bmp", "Bild.jpg"}) {
+        const QByteArray ext = QByteArray(name).right(3);
+        const auto row = [&](const char *what) -> QTestData & { return QTest::newRow((ext + "_" + what).constData()); };
+        row("open") << name << int(S::Open) << qint64(0) << EACCES;
+        row("afterFirstBytes") << name << int(S::Write) << qint64(16) << EIO;
+        row("atLastByte") << name << int(S::Write) << qint64(-1) << EIO;
+        row("diskFull") << name << int(S::Write) << qint64(4096) << ENOSPC;
+        row("commit") << name << int(S::Commit) << qint64(0) << EXDEV;
+    }
+}
+
+// The old file stays byte for byte, nothing is left beside it, and the
+// next save goes through.
+void TestExport::injectedWriteFailure()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, step);
+    QFETCH(qint64, written);
+    QFETCH(int, error);
+    QVERIFY(QDir().mkpath(Data()));
+    const QString target = Data() + "/" + typed;
+    const QByteArray old("altes Bild\0\xff", 13);
+    Put(target, old);
+    const QStringList before = Entries(Data());
+    vcl::TFileFault fault{static_cast<vcl::TFileStep>(step), written, error};
+    if (written < 0) {
+        // Learn the size first: the picture is the same each time.
+        dialogAnswer = QStringLiteral("Probe.") + QFileInfo(typed).suffix();
+        ChooseSave(plot);
+        fault.afterBytes = QFileInfo(Data() + "/" + *dialogAnswer).size() - 1;
+        QVERIFY(QFile::remove(Data() + "/" + *dialogAnswer));
+        boxes.clear();
+    }
+    vcl::SetFileFault(fault);
+    const auto clear = qScopeGuard([] { vcl::SetFileFault(std::nullopt); });
+    dialogAnswer = typed;
+    ChooseSave(plot);
+    QCOMPARE(boxes.size(), 2); // overwrite?, then the error
+    QCOMPARE(boxes[1].kind, vcl::TBoxKind::Error);
+    const QString full = QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath());
+    QCOMPARE(boxes[1].text, QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2.")
+                                .arg(full, QString::fromLocal8Bit(std::strerror(error))));
+    QCOMPARE(Contents(target), old);
+    QCOMPARE(Entries(Data()), before);
+
+    vcl::SetFileFault(std::nullopt);
+    boxes.clear();
+    ChooseSave(plot);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].kind, vcl::TBoxKind::Confirmation);
+    QCOMPARE(FormatOf(target), QFileInfo(typed).suffix() == "bmp" ? QByteArray("bmp") : QByteArray("jpeg"));
+    QCOMPARE(Entries(Data()), before);
+}
+
+// The whole-file write that other exports share.
+void TestExport::atomicWriteOfAnyData()
+{
+    const QString target = dir->path() + "/werte.csv";
+    vcl::WriteFileAtomically(target, "a;b\n");
+    QCOMPARE(Contents(target), QByteArray("a;b\n"));
+    vcl::SetFileFault(vcl::TFileFault{vcl::TFileStep::Write, 2, ENOSPC});
+    QVERIFY_THROWS_EXCEPTION(rtl::Exception, vcl::WriteFileAtomically(target, "neu;neu\n"));
+    vcl::SetFileFault(std::nullopt);
+    QCOMPARE(Contents(target), QByteArray("a;b\n"));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"werte.csv"});
+    vcl::WriteFileAtomically(target, QByteArray());
+    QCOMPARE(Contents(target), QByteArray());
+    QVERIFY_THROWS_EXCEPTION(rtl::Exception, vcl::WriteFileAtomically(dir->path(), "x"));
+    QVERIFY_THROWS_EXCEPTION(rtl::Exception, vcl::WriteFileAtomically(dir->path() + "/fehlt/x.csv", "x"));
 }
 
 void TestExport::failedSave_data()

@@ -8,9 +8,11 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <jpeglib.h>
@@ -20,24 +22,14 @@ namespace vcl {
 
 namespace {
 
+std::optional<TFileFault> gFault;
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 [[noreturn]] void RaiseCreateError(const QString &fileName, const QString &reason)
 {
     const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
     throw rtl::Exception(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(full, reason).toStdString());
-}
-
-void WriteWhole(const QString &fileName, const QByteArray &data)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseCreateError(fileName, file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        RaiseCreateError(fileName, reason);
-    }
-    if (!file.commit())
-        RaiseCreateError(fileName, file.errorString());
 }
 
 // --- libjpeg glue ---------------------------------------------------------
@@ -138,6 +130,36 @@ int Encode(const unsigned char *rgb, int width, int height, std::size_t bytesPer
 
 } // namespace
 
+void SetFileFault(std::optional<TFileFault> fault) { gFault = fault; }
+
+void WriteFileAtomically(const QString &fileName, const QByteArray &data)
+{
+    const auto injected = [](TFileStep step) { return gFault && gFault->step == step; };
+    const auto fail = [&](QSaveFile &file, const QString &reason) {
+        file.cancelWriting();
+        RaiseCreateError(fileName, reason);
+    };
+    QSaveFile file(fileName);
+    if (injected(TFileStep::Open))
+        RaiseCreateError(fileName, SystemReason(gFault->error));
+    if (!file.open(QIODevice::WriteOnly))
+        RaiseCreateError(fileName, file.errorString());
+    if (injected(TFileStep::Write)) {
+        const qint64 part = std::clamp<qint64>(gFault->afterBytes, 0, data.size());
+        file.write(data.constData(), part);
+        file.flush();
+        fail(file, SystemReason(gFault->error));
+    }
+    if (file.write(data) != data.size())
+        fail(file, file.errorString());
+    if (injected(TFileStep::Commit)) {
+        file.flush();
+        fail(file, SystemReason(gFault->error));
+    }
+    if (!file.commit())
+        RaiseCreateError(fileName, file.errorString());
+}
+
 void WriteBmp(const QImage &picture, const QString &fileName)
 {
     // Qt writes a 32-bit picture as 24-bit BI_RGB; the conversion only
@@ -150,7 +172,7 @@ void WriteBmp(const QImage &picture, const QString &fileName)
     QImageWriter writer(&buffer, "bmp");
     if (!writer.write(opaque))
         RaiseCreateError(fileName, writer.errorString());
-    WriteWhole(fileName, data);
+    WriteFileAtomically(fileName, data);
 }
 
 void WriteJpeg(const QImage &picture, const QString &fileName, int quality)
@@ -165,7 +187,7 @@ void WriteJpeg(const QImage &picture, const QString &fileName, int quality)
     std::free(dest.buffer);
     if (code != 0)
         throw rtl::Exception("JPEG-Fehler #" + std::to_string(code));
-    WriteWhole(fileName, data);
+    WriteFileAtomically(fileName, data);
 }
 
 void WritePng(const QImage &picture, const QString &fileName)

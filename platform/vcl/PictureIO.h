@@ -4,10 +4,29 @@
 // Failures raise rtl::Exception with the platform's German texts.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 namespace vcl {
+
+// Replaces fileName by data as a whole, or leaves the target and its folder
+// as they were (no temporary file stays behind). Raises rtl::Exception
+// "Datei ... kann nicht erstellt werden." with the system's reason.
+void WriteFileAtomically(const QString &fileName, const QByteArray &data);
+
+// The steps of that write. A test makes one fail with a system error code,
+// as a full disk or a lost device would, also where permissions prove
+// nothing (as root).
+enum class TFileStep { Open, Write, Commit };
+struct TFileFault {
+    TFileStep step;
+    qint64 afterBytes = 0; // Write: bytes that reach the file before it fails
+    int error = 0;         // errno value
+};
+void SetFileFault(std::optional<TFileFault> fault);
 
 // Uncompressed Windows BMP, 24 bits per pixel, which keeps every colour of
 // an opaque picture exactly.
