@@ -2,6 +2,8 @@
 # Installs what building, running and testing need, only if it is missing.
 set -e
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libjpeg-dev fonts-liberation fontconfig libbenchmark-dev librsvg2-bin desktop-file-utils appstream dpkg-dev qt6-svg-dev poppler-utils"
+# The fuzz targets (scripts/fuzz.sh) build with clang and libFuzzer.
+PACKAGES="$PACKAGES clang libfuzzer-14-dev libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

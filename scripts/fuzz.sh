@@ -5,6 +5,7 @@
 # repository's corpus stays as it is. A finding stops with its input saved
 # in build-fuzz/ and a non-zero exit.
 set -e
+scripts/deps.sh
 cd "$(dirname "$0")/.."
 runs=${1:-1000000}
 [ $# -gt 0 ] && shift
