@@ -9,6 +9,18 @@
 #include <QMimeData>
 #include <QToolButton>
 
+namespace {
+// A clipboard owner that went away: formats are listed, nothing comes.
+class OfferWithoutData : public QMimeData {
+public:
+    QStringList formats() const override { return {"text/markdown", "text/html", "text/plain"}; }
+    bool hasFormat(const QString &type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString &, QMetaType) const override { return {}; }
+};
+} // namespace
+
 class TestRobust : public QObject {
     Q_OBJECT
 private slots:
@@ -27,12 +39,15 @@ private:
 
 void TestRobust::pasteIntoLicence_data()
 {
-    QTest::addColumn<int>("content"); // 0: empty, 1: plain text, 2: rich text only, 3: picture only
+    QTest::addColumn<int>("content"); // 0: empty, 1: plain text, 2: rich text only, 3: picture only,
+                                      // 4: an empty Markdown offer, 5: formats offered but no data
     QTest::addColumn<QString>("inserted");
     QTest::newRow("emptyClipboard") << 0 << QString();
     QTest::newRow("plainText") << 1 << QString("Zeile");
     QTest::newRow("htmlAsPlainText") << 2 << QString("fett");
     QTest::newRow("pictureOnly") << 3 << QString();
+    QTest::newRow("emptyMarkdown") << 4 << QString();
+    QTest::newRow("offeredWithoutData") << 5 << QString();
 }
 
 void TestRobust::pasteIntoLicence()
@@ -46,13 +61,17 @@ void TestRobust::pasteIntoLicence()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     if (content > 0) {
-        auto *data = new QMimeData;
+        QMimeData *data = new QMimeData;
         if (content == 1)
             data->setText(inserted);
         else if (content == 2)
             data->setHtml("<b>fett</b>");
-        else
+        else if (content == 3)
             data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        else if (content == 4)
+            data->setData("text/markdown", QByteArray());
+        else
+            data = new OfferWithoutData;
         clipboard->setMimeData(data);
     }
     const QString before = f.Memo1->toPlainText();
