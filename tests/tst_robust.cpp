@@ -61,7 +61,7 @@ void TestRobust::pasteIntoLicence()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     if (content > 0) {
-        QMimeData *data = new QMimeData;
+        QMimeData *data = content == 5 ? new OfferWithoutData : new QMimeData;
         if (content == 1)
             data->setText(inserted);
         else if (content == 2)
@@ -70,8 +70,6 @@ void TestRobust::pasteIntoLicence()
             data->setImageData(QImage(4, 4, QImage::Format_RGB32));
         else if (content == 4)
             data->setData("text/markdown", QByteArray());
-        else
-            data = new OfferWithoutData;
         clipboard->setMimeData(data);
     }
     const QString before = f.Memo1->toPlainText();

@@ -102,14 +102,14 @@ void TSpinEdit::SetFocus()
     FEdit->setFocus(Qt::OtherFocusReason);
     // The control that was about to take the focus gets it after this
     // returns; take it back then.
-    QMetaObject::invokeMethod(
-        FEdit,
-        [this] {
-            FEdit->setFocus();
-            if (gReclaiming == this)
-                gReclaiming = nullptr;
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "Reclaim", Qt::QueuedConnection);
+}
+
+void TSpinEdit::Reclaim()
+{
+    FEdit->setFocus();
+    if (gReclaiming == this)
+        gReclaiming = nullptr;
 }
 
 void TSpinEdit::Exit()

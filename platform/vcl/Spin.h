@@ -57,6 +57,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    Q_INVOKABLE void Reclaim();
     std::int32_t CheckValue(std::int64_t value) const;
     void Change();
     void Step(int direction);
