@@ -2,6 +2,7 @@
 # Longer random-use runs of the monkey test in the sanitizer build.
 #   scripts/soak.sh [steps] [seed ...]     (defaults: 10000 steps, seeds 1-5)
 # Each seed runs in parallel; a failure prints its seed and last steps.
+# MONKEY_REAL_BOXES=1 in the environment lets the real boxes open.
 set -e
 cd "$(dirname "$0")/.."
 steps=${1:-10000}

@@ -1,7 +1,9 @@
 // A careless user at the real window: seeded random clicks, keys, typed
 // garbage, held arrows, resizes and menus, with checks after every step.
 // MONKEY_SEED and MONKEY_STEPS choose the run; a failure prints the seed and
-// the last steps so that the run can be repeated.
+// the last steps so that the run can be repeated. MONKEY_REAL_BOXES=1 lets
+// the layer show its real message boxes, answered by keys and clicks after
+// a random moment, so that their own event loops run as for a user.
 #include "WindowFixture.h"
 
 #include <UMyPopupmenu.h>
@@ -13,7 +15,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
@@ -61,6 +67,7 @@ private:
     QString NumberText();
     void Step();
     void Check(long long index, qint64 ms);
+    void AnswerRealBox();
 
     std::mt19937_64 rng;
     WindowFixture fx;
@@ -69,6 +76,8 @@ private:
     int nestedBoxes = 0;
     bool failed = false;
     qint64 waited = 0; // the monkey's own pause in a step
+    QPointer<QWidget> pendingBox;
+    int answerTicks = 0;
 };
 
 void TestMonkey::Note(const QString &what)
@@ -254,6 +263,48 @@ void TestMonkey::Check(long long index, qint64 ms)
         return fail(QStringLiteral("the step took %1 ms").arg(ms));
 }
 
+// Runs from a timer, also inside a box's own loop.
+void TestMonkey::AnswerRealBox()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (modal != pendingBox) {
+        pendingBox = modal;
+        answerTicks = static_cast<int>(Pick(25));
+        if (vcl::TModalScope::Open() > 1)
+            ++nestedBoxes;
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        Note(QStringLiteral("  box: %1").arg(box ? box->text() : QString::fromLatin1(modal->metaObject()->className())));
+        if (box && box->icon() == QMessageBox::Critical)
+            ++errorBoxes;
+        else
+            ++confirmations;
+    }
+    if (answerTicks-- > 0)
+        return;
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    if (!box) {
+        Note(QStringLiteral("  window closed with Escape"));
+        QTest::keyClick(modal, Qt::Key_Escape);
+        return;
+    }
+    const QList<QAbstractButton *> buttons = box->buttons();
+    if (buttons.size() > 1 && Chance(60)) {
+        QAbstractButton *b = buttons[Pick(static_cast<unsigned>(buttons.size()))];
+        Note(QStringLiteral("  answered %1 by click").arg(b->text()));
+        QTest::mouseClick(b, Qt::LeftButton);
+    } else if (Chance(70)) {
+        Note(QStringLiteral("  answered by Enter"));
+        QTest::keyClick(box, Qt::Key_Return);
+    } else {
+        Note(QStringLiteral("  answered by Escape"));
+        QTest::keyClick(box, Qt::Key_Escape);
+        if (QApplication::activeModalWidget() == box && buttons.size() == 1)
+            QTest::keyClick(box, Qt::Key_Return); // one OK button: Escape may do nothing
+    }
+}
+
 namespace {
 QtMessageHandler gQtHandler = nullptr;
 // The offscreen platform's notes on every popup say nothing about the program.
@@ -297,6 +348,13 @@ void TestMonkey::run()
         Note(QStringLiteral("  confirmation answered %1").arg(yes ? "Ja" : "Nein"));
         return yes ? vcl::mrYes : vcl::mrNo;
     });
+    const bool realBoxes = EnvNumber("MONKEY_REAL_BOXES", 0) != 0;
+    QTimer answerer;
+    if (realBoxes) {
+        vcl::SetBoxResponder(nullptr);
+        connect(&answerer, &QTimer::timeout, this, [this] { AnswerRealBox(); });
+        answerer.start(4);
+    }
     vcl::SetSaveDialogResponder([this](const vcl::TSaveDialogRequest &) {
         Note(QStringLiteral("  save dialog cancelled"));
         return std::optional<QString>();
@@ -324,8 +382,9 @@ void TestMonkey::run()
         }
         Check(static_cast<long long>(i), ms);
     }
-    std::printf("monkey: seed %llu, %llu steps, %d error boxes, %d confirmations, slowest step %lld ms (%s)\n", gSeed,
-                steps, errorBoxes, confirmations, static_cast<long long>(slowest), qPrintable(slowestStep));
+    answerer.stop();
+    std::printf("monkey: seed %llu,%s %llu steps, %d error boxes, %d confirmations, slowest step %lld ms (%s)\n", gSeed,
+                realBoxes ? " real boxes," : "", steps, errorBoxes, confirmations, static_cast<long long>(slowest), qPrintable(slowestStep));
     fx.TearDown();
     vcl::SetSaveDialogResponder(nullptr);
 }
