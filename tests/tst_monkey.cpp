@@ -1,7 +1,7 @@
 // A careless user at the real window: seeded random clicks, keys, typed
 // garbage, held arrows, resizes and menus, with checks after every step.
 // MONKEY_SEED and MONKEY_STEPS choose the run; a failure prints the seed and
-// the last steps so that the run can be repeated. MONKEY_REAL_BOXES=1 lets
+// the last steps (MONKEY_LOG_LINES, 30) so that the run can be repeated. MONKEY_REAL_BOXES=1 lets
 // the layer show its real message boxes, answered by keys and clicks after
 // a random moment, so that their own event loops run as for a user.
 #include "WindowFixture.h"
@@ -78,12 +78,14 @@ private:
     qint64 waited = 0; // the monkey's own pause in a step
     QPointer<QWidget> pendingBox;
     int answerTicks = 0;
+    QElapsedTimer reading; // how long the monkey looks at the open box
 };
 
 void TestMonkey::Note(const QString &what)
 {
+    static const std::size_t keep = EnvNumber("MONKEY_LOG_LINES", 30);
     gLog.push_back(what);
-    if (gLog.size() > 30)
+    if (gLog.size() > keep)
         gLog.pop_front();
 }
 
@@ -272,6 +274,7 @@ void TestMonkey::AnswerRealBox()
     if (modal != pendingBox) {
         pendingBox = modal;
         answerTicks = static_cast<int>(Pick(25));
+        reading.start();
         if (vcl::TModalScope::Open() > 1)
             ++nestedBoxes;
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -283,6 +286,8 @@ void TestMonkey::AnswerRealBox()
     }
     if (answerTicks-- > 0)
         return;
+    // Reading is the user's time, not the program's.
+    waited += reading.elapsed();
     auto *box = qobject_cast<QMessageBox *>(modal);
     if (!box) {
         Note(QStringLiteral("  window closed with Escape"));
@@ -339,8 +344,11 @@ void TestMonkey::run()
             ++errorBoxes;
             Note(QStringLiteral("  error box: %1").arg(r.text));
             // Read it for a moment: timers run on in the box's loop.
-            if (Chance(20))
-                QTest::qWait(static_cast<int>(Pick(60)));
+            if (Chance(20)) {
+                const int ms = static_cast<int>(Pick(60));
+                QTest::qWait(ms);
+                waited += ms;
+            }
             return vcl::mrOk;
         }
         ++confirmations;
