@@ -30,6 +30,7 @@ private slots:
     void pasteIntoLicence();
     void twoRejectingEdits_data();
     void twoRejectingEdits();
+    void errorInsideAnOpenErrorBox();
     void heldArrowUnderFailingRedraw_data();
     void heldArrowUnderFailingRedraw();
 
@@ -134,6 +135,25 @@ void TestRobust::twoRejectingEdits()
     QCOMPARE(fx.Errors(), QStringList{" unmöglicher Wert! "});
     QVERIFY(f.Steps()->Editor()->hasFocus());
     QCOMPARE(vcl::TModalScope::Open(), 0);
+}
+
+// A handler that the box's loop delivers (a timer, a queued call) raises
+// while the user reads an error: no second box on top; after it, errors
+// get their box again.
+void TestRobust::errorInsideAnOpenErrorBox()
+{
+    QStringList shown;
+    vcl::SetBoxResponder([&](const vcl::TBoxRequest &r) {
+        shown << r.text;
+        if (shown.size() == 1)
+            vcl::TApplication::Dispatch([] { throw rtl::Exception("zweiter"); });
+        return vcl::mrOk;
+    });
+    vcl::TApplication::Dispatch([] { throw rtl::Exception("erster"); });
+    QCOMPARE(shown, QStringList{"erster."});
+    vcl::TApplication::Dispatch([] { throw rtl::Exception("dritter"); });
+    QCOMPARE(shown, (QStringList{"erster.", "dritter."}));
+    QVERIFY(!vcl::TApplication::InHandler());
 }
 
 void TestRobust::heldArrowUnderFailingRedraw_data()
