@@ -27,6 +27,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return general ? rtl::FloatToStrGeneral(v, precision, expDigits)
                        : rtl::FloatToStrExponent(v, precision, expDigits);
     };
+    // Any digit count: no crash; 21 digits read back to the very bits of a
+    // canonical finite value (explicit integer bit set exactly for normals).
+    const int digits = 1 + data[10] % 30;
+    const std::string exact = rtl::FloatToStrDigits(value, digits);
+    std::uint64_t mantissa = 0;
+    std::uint16_t exponent = 0;
+    std::memcpy(&mantissa, data, 8);
+    std::memcpy(&exponent, data + 8, 2);
+    const bool integerBit = (mantissa >> 63) != 0;
+    const bool biased = (exponent & 0x7fff) != 0;
+    const int kind = std::fpclassify(value);
+    const bool canonical = (kind == FP_NORMAL && integerBit && biased) ||
+                           ((kind == FP_SUBNORMAL || kind == FP_ZERO) && !integerBit && !biased);
+    if (canonical) {
+        long double back = 0;
+        const std::string full = rtl::FloatToStrDigits(value, 21);
+        if (!rtl::TryTextToFloat(full, back) || back != value || std::signbit(back) != std::signbit(value))
+            std::abort();
+    }
+    (void)exact;
     const std::string shown = format(value);
     if (shown.empty())
         std::abort();

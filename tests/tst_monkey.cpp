@@ -9,6 +9,7 @@
 #include <UMyPopupmenu.h>
 #include <vcl/Application.h>
 #include <vcl/ExtDlgs.h>
+#include <vcl/Printers.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -190,7 +191,7 @@ void TestMonkey::Step()
         break;
     }
     case 7: { // tabs
-        const int i = static_cast<int>(Pick(3));
+        const int i = static_cast<int>(Pick(static_cast<unsigned>(f.PageControl1->TabBar()->count())));
         Note(QStringLiteral("tab %1").arg(i));
         QTest::mouseClick(f.PageControl1->TabBar(), Qt::LeftButton, {}, f.PageControl1->TabBar()->tabRect(i).center());
         break;
@@ -357,16 +358,35 @@ void TestMonkey::run()
         return yes ? vcl::mrYes : vcl::mrNo;
     });
     const bool realBoxes = EnvNumber("MONKEY_REAL_BOXES", 0) != 0;
-    QTimer answerer;
-    if (realBoxes) {
+    if (realBoxes)
         vcl::SetBoxResponder(nullptr);
-        connect(&answerer, &QTimer::timeout, this, [this] { AnswerRealBox(); });
-        answerer.start(4);
-    }
+    // Whatever modal window opens without a responder gets answered too.
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [this] { AnswerRealBox(); });
+    answerer.start(4);
+    vcl::SetPrintDialogResponder([this](QPrinter &) {
+        Note(QStringLiteral("  print dialog cancelled"));
+        return false;
+    });
     vcl::SetSaveDialogResponder([this](const vcl::TSaveDialogRequest &) {
         Note(QStringLiteral("  save dialog cancelled"));
         return std::optional<QString>();
     });
+    // A window that blocks the step (a modal loop nobody answers) still runs
+    // this timer: tell the story instead of waiting for QtTest's watchdog.
+    QElapsedTimer stepClock;
+    stepClock.start();
+    QTimer stall;
+    connect(&stall, &QTimer::timeout, this, [&stepClock] {
+        if (stepClock.elapsed() < 20000)
+            return;
+        std::fprintf(stderr, "monkey: a step has not ended for 20 s; modal: %s\n",
+                     QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className()
+                                                       : "none");
+        PrintLog();
+        std::abort();
+    });
+    stall.start(1000);
     qint64 slowest = 0;
     QString slowestStep;
     for (unsigned long long i = 0; i < steps && !failed; ++i) {
@@ -378,6 +398,7 @@ void TestMonkey::run()
         vcl::TModalScope::ResetMostOpen();
         QElapsedTimer clock;
         clock.start();
+        stepClock.restart();
         waited = 0;
         Step();
         if (QWidget *popup = QApplication::activePopupWidget())
@@ -395,6 +416,7 @@ void TestMonkey::run()
                 realBoxes ? " real boxes," : "", steps, errorBoxes, confirmations, static_cast<long long>(slowest), qPrintable(slowestStep));
     fx.TearDown();
     vcl::SetSaveDialogResponder(nullptr);
+    vcl::SetPrintDialogResponder(nullptr);
 }
 
 QTEST_MAIN(TestMonkey)

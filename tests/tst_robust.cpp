@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTabBar>
 #include <QToolButton>
 
 namespace {
@@ -56,8 +57,11 @@ void TestRobust::pasteIntoLicence()
     QFETCH(int, content);
     QFETCH(QString, inserted);
     TForm1 &f = *fx.form;
-    QTest::mouseClick(f.PageControl1->TabBar(), Qt::LeftButton, {},
-                      f.PageControl1->TabBar()->tabRect(2).center());
+    QTabBar *tabs = f.PageControl1->TabBar();
+    int licence = 0;
+    while (licence < tabs->count() && tabs->tabText(licence) != "Lizenz")
+        ++licence;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(licence).center());
     QVERIFY(f.Memo1->isVisible());
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();

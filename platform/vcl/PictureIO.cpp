@@ -199,7 +199,7 @@ void WritePng(const QImage &picture, const QString &fileName)
     QImageWriter writer(&buffer, "png");
     if (!writer.write(rgb))
         RaiseCreateError(fileName, writer.errorString());
-    WriteWhole(fileName, data);
+    WriteFileAtomically(fileName, data);
 }
 
 } // namespace vcl
