@@ -414,6 +414,10 @@ void TestMonkey::run()
     answerer.stop();
     std::printf("monkey: seed %llu,%s %llu steps, %d error boxes, %d confirmations, slowest step %lld ms (%s)\n", gSeed,
                 realBoxes ? " real boxes," : "", steps, errorBoxes, confirmations, static_cast<long long>(slowest), qPrintable(slowestStep));
+#ifdef MONKEY_SANITIZER_CALLBACK
+    // The story is over; the leak check at exit must not print it.
+    __sanitizer_set_death_callback(nullptr);
+#endif
     fx.TearDown();
     vcl::SetSaveDialogResponder(nullptr);
     vcl::SetPrintDialogResponder(nullptr);
