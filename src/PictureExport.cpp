@@ -2,40 +2,16 @@
 
 #include "UFunction.h"
 
-#include <rtl/SysUtils.h>
 #include <vcl/ExtCtrls.h>
+#include <vcl/PictureIO.h>
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace {
-
-[[noreturn]] void RaiseCreateError(const QString &fileName, const QString &reason)
-{
-    const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    throw rtl::Exception(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(full, reason).toStdString());
-}
-
-// The whole file or nothing: a temporary beside the target, renamed over it.
-void WriteWhole(const QString &fileName, const QByteArray &data)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseCreateError(fileName, file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        RaiseCreateError(fileName, reason);
-    }
-    if (!file.commit())
-        RaiseCreateError(fileName, file.errorString());
-}
 
 QSize PictureSize(vcl::TImage *target)
 {
@@ -75,11 +51,11 @@ void WriteSvg(vcl::TImage *target, const QString &fileName)
             svg.setTitle(target->Name());
         QPainter painter;
         if (!painter.begin(&svg))
-            RaiseCreateError(fileName, buffer.errorString());
+            vcl::RaiseCreateError(fileName, buffer.errorString());
         PaintPicture(painter, target, QRectF(QPointF(0, 0), QSizeF(size)));
         painter.end();
     }
-    WriteWhole(fileName, buffer.data());
+    vcl::WriteFileAtomically(fileName, buffer.data());
 }
 
 // One pixel of the picture is one point of the page.
@@ -97,9 +73,9 @@ void WritePdf(vcl::TImage *target, const QString &fileName)
             pdf.setTitle(target->Name());
         QPainter painter;
         if (!painter.begin(&pdf))
-            RaiseCreateError(fileName, buffer.errorString());
+            vcl::RaiseCreateError(fileName, buffer.errorString());
         PaintPicture(painter, target, QRectF(QPointF(0, 0), QSizeF(size)));
         painter.end();
     }
-    WriteWhole(fileName, buffer.data());
+    vcl::WriteFileAtomically(fileName, buffer.data());
 }

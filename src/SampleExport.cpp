@@ -2,23 +2,18 @@
 #include "UFunction.h"
 
 #include <rtl/Math.h>
+#include <solver/Constants.h>
 #include <rtl/SysUtils.h>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <vcl/PictureIO.h>
+
+#include <QByteArrayView>
 
 #include <algorithm>
 #include <string>
 #include <thread>
 
 namespace {
-
-[[noreturn]] void RaiseCreateError(const QString &fileName, const QString &reason)
-{
-    const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    throw rtl::Exception(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(full, reason).toStdString());
-}
 
 struct Rows {
     const std::vector<TSampleColumn> &columns;
@@ -30,7 +25,7 @@ struct Rows {
     {
         for (std::int32_t i = from; i < to; ++i) {
             // Unchecked: the largest r, at i = Count, was computed checked.
-            const long double r = count == 0 ? 0.0L : static_cast<long double>(i) * xmax / count * 1e12L;
+            const long double r = count == 0 ? 0.0L : static_cast<long double>(i) * xmax / count * solver::kMetresToPicometres;
             out += rtl::FloatToStrDigits(r, 21);
             for (const TSampleColumn &c : columns) {
                 out += separator;
@@ -50,7 +45,7 @@ std::vector<std::string> CsvParts(const std::vector<TSampleColumn> &columns)
     const char separator = rtl::DecimalSeparator() == ',' ? ';' : ',';
     const Rows rows{columns, first.XMax(), first.Count(), separator};
     if (rows.count > 0)
-        rtl::fp::Mul(rtl::fp::Div(rtl::fp::Mul(rows.count, rows.xmax), rows.count), 1e12L);
+        rtl::fp::Mul(rtl::fp::Div(rtl::fp::Mul(rows.count, rows.xmax), rows.count), solver::kMetresToPicometres);
 
     std::string header = "r in pm";
     for (const TSampleColumn &c : columns)
@@ -93,17 +88,9 @@ QByteArray SamplesCsv(const std::vector<TSampleColumn> &columns)
 void WriteSamplesCsv(const std::vector<TSampleColumn> &columns, const QString &fileName)
 {
     const std::vector<std::string> parts = CsvParts(columns);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseCreateError(fileName, file.errorString());
-    for (const std::string &part : parts) {
-        const auto size = static_cast<qint64>(part.size());
-        if (file.write(part.data(), size) != size) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            RaiseCreateError(fileName, reason);
-        }
-    }
-    if (!file.commit())
-        RaiseCreateError(fileName, file.errorString());
+    std::vector<QByteArrayView> views;
+    views.reserve(parts.size());
+    for (const std::string &part : parts)
+        views.emplace_back(part.data(), static_cast<qsizetype>(part.size()));
+    vcl::WriteFileAtomically(fileName, views);
 }

@@ -217,6 +217,8 @@ private slots:
     void injectedWriteFailure_data();
     void injectedWriteFailure();
     void atomicWriteOfAnyData();
+    void atomicWriteInParts_data();
+    void atomicWriteInParts();
 
 private:
     QString Data() const { return dir->path() + QStringLiteral("/Daten"); }
@@ -575,6 +577,34 @@ void TestExport::atomicWriteOfAnyData()
     QCOMPARE(Contents(target), QByteArray());
     QVERIFY_THROWS_EXCEPTION(rtl::Exception, vcl::WriteFileAtomically(dir->path(), "x"));
     QVERIFY_THROWS_EXCEPTION(rtl::Exception, vcl::WriteFileAtomically(dir->path() + "/fehlt/x.csv", "x"));
+}
+
+// A large file goes out in parts; a fault after any byte count, inside a
+// part, at its edge or beyond the end, must still leave the old file.
+void TestExport::atomicWriteInParts_data()
+{
+    QTest::addColumn<qint64>("afterBytes");
+    QTest::newRow("before_the_first_byte") << qint64(0);
+    QTest::newRow("inside_the_first_part") << qint64(2);
+    QTest::newRow("at_the_first_parts_end") << qint64(3);
+    QTest::newRow("inside_the_second_part") << qint64(5);
+    QTest::newRow("at_the_last_byte") << qint64(8);
+    QTest::newRow("beyond_the_end") << qint64(20);
+}
+
+void TestExport::atomicWriteInParts()
+{
+    QFETCH(qint64, afterBytes);
+    const QString target = dir->path() + "/werte.csv";
+    vcl::WriteFileAtomically(target, "alt\n");
+    const QByteArrayView parts[] = {"abc", "defg", "h"};
+    vcl::SetFileFault(vcl::TFileFault{vcl::TFileStep::Write, afterBytes, ENOSPC});
+    QVERIFY_THROWS_EXCEPTION(rtl::Exception, vcl::WriteFileAtomically(target, parts));
+    vcl::SetFileFault(std::nullopt);
+    QCOMPARE(Contents(target), QByteArray("alt\n"));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"werte.csv"});
+    vcl::WriteFileAtomically(target, parts);
+    QCOMPARE(Contents(target), QByteArray("abcdefgh"));
 }
 
 void TestExport::failedSave_data()

@@ -26,12 +26,6 @@ std::optional<TFileFault> gFault;
 
 QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-[[noreturn]] void RaiseCreateError(const QString &fileName, const QString &reason)
-{
-    const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    throw rtl::Exception(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(full, reason).toStdString());
-}
-
 // --- libjpeg glue ---------------------------------------------------------
 // Everything between setjmp and a possible longjmp is plain C data: no C++
 // object with a destructor may be skipped by the jump, and no exception may
@@ -130,9 +124,15 @@ int Encode(const unsigned char *rgb, int width, int height, std::size_t bytesPer
 
 } // namespace
 
+[[noreturn]] void RaiseCreateError(const QString &fileName, const QString &reason)
+{
+    const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    throw rtl::Exception(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(full, reason).toStdString());
+}
+
 void SetFileFault(std::optional<TFileFault> fault) { gFault = fault; }
 
-void WriteFileAtomically(const QString &fileName, const QByteArray &data)
+void WriteFileAtomically(const QString &fileName, std::span<const QByteArrayView> parts)
 {
     const auto injected = [](TFileStep step) { return gFault && gFault->step == step; };
     const auto fail = [&](QSaveFile &file, const QString &reason) {
@@ -144,20 +144,34 @@ void WriteFileAtomically(const QString &fileName, const QByteArray &data)
         RaiseCreateError(fileName, SystemReason(gFault->error));
     if (!file.open(QIODevice::WriteOnly))
         RaiseCreateError(fileName, file.errorString());
-    if (injected(TFileStep::Write)) {
-        const qint64 part = std::clamp<qint64>(gFault->afterBytes, 0, data.size());
-        file.write(data.constData(), part);
+    qint64 budget = injected(TFileStep::Write) ? std::max<qint64>(gFault->afterBytes, 0) : -1;
+    for (const QByteArrayView part : parts) {
+        if (budget >= 0 && part.size() >= budget) {
+            file.write(part.data(), budget);
+            file.flush();
+            fail(file, SystemReason(gFault->error));
+        }
+        if (file.write(part.data(), part.size()) != part.size())
+            fail(file, file.errorString());
+        if (budget >= 0)
+            budget -= part.size();
+    }
+    if (budget >= 0) {
         file.flush();
         fail(file, SystemReason(gFault->error));
     }
-    if (file.write(data) != data.size())
-        fail(file, file.errorString());
     if (injected(TFileStep::Commit)) {
         file.flush();
         fail(file, SystemReason(gFault->error));
     }
     if (!file.commit())
         RaiseCreateError(fileName, file.errorString());
+}
+
+void WriteFileAtomically(const QString &fileName, const QByteArray &data)
+{
+    const QByteArrayView whole(data);
+    WriteFileAtomically(fileName, std::span<const QByteArrayView>(&whole, 1));
 }
 
 void WriteBmp(const QImage &picture, const QString &fileName)

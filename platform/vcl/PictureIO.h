@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QString>
 
 #include <optional>
+#include <span>
 
 namespace vcl {
 
@@ -16,6 +18,12 @@ namespace vcl {
 // as they were (no temporary file stays behind). Raises rtl::Exception
 // "Datei ... kann nicht erstellt werden." with the system's reason.
 void WriteFileAtomically(const QString &fileName, const QByteArray &data);
+// The same for data that comes in parts, so a large file need not be joined
+// in memory first.
+void WriteFileAtomically(const QString &fileName, std::span<const QByteArrayView> parts);
+
+// Raises that message for fileName (made absolute) with reason.
+[[noreturn]] void RaiseCreateError(const QString &fileName, const QString &reason);
 
 // The steps of that write. A test makes one fail with a system error code,
 // as a full disk or a lost device would, also where permissions prove
