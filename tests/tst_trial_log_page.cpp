@@ -8,7 +8,9 @@
 
 #include <vcl/ExtDlgs.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLayout>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -90,6 +92,8 @@ private slots:
     void csvFailureLeavesTheOldFile();
     void markersAndLogAgree();
     void tabOrderAndKeyboard();
+    void pageMadeWhenFirstShownIsThePageMadeAtOnce_data();
+    void pageMadeWhenFirstShownIsThePageMadeAtOnce();
     void earlierCurvesOffKeepsThePixels();
     void earlierCurvesOnLieUnderTheRedCurve();
     void earlierCurvesOfTheSameElementOnly();
@@ -464,6 +468,95 @@ void TestTrialLogPage::tabOrderAndKeyboard()
     Page().EarlierCurvesBox()->setFocus();
     QTest::keyClick(Page().EarlierCurvesBox(), Qt::Key_Space);
     QVERIFY(Page().EarlierCurvesBox()->isChecked());
+}
+
+namespace {
+
+// The window's whole focus chain, each control by its class, name and text.
+QStringList FocusChain(QWidget *window)
+{
+    QStringList out;
+    QWidget *w = window;
+    do {
+        QString text;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        out << QStringLiteral("%1/%2/%3/%4").arg(w->metaObject()->className(), w->objectName(), text).arg(w->focusPolicy());
+        w = w->nextInFocusChain();
+    } while (w != window);
+    return out;
+}
+
+struct PageState {
+    QStringList chain;
+    QList<QStringList> rows;
+    QList<int> widths;
+    QList<int> selected;
+    QString brackets;
+};
+
+PageState StateOf(TForm1 &form)
+{
+    TTrialLogPage &page = *form.TrialLog();
+    PageState s;
+    s.chain = FocusChain(&form);
+    QTableWidget *t = page.Table();
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < t->columnCount(); ++c)
+            row << t->item(r, c)->text();
+        s.rows << row;
+    }
+    for (int c = 0; c < t->columnCount(); ++c)
+        s.widths << t->columnWidth(c);
+    for (const QModelIndex &i : t->selectionModel()->selectedIndexes())
+        s.selected << i.row();
+    s.brackets = page.BracketsLabel()->text();
+    return s;
+}
+
+} // namespace
+
+// The page makes its controls only when first shown (or asked for). When
+// the student gets there it is what a page made with the window would be:
+// rows, column widths, selection, brackets and the window's tab order.
+void TestTrialLogPage::pageMadeWhenFirstShownIsThePageMadeAtOnce_data()
+{
+    QTest::addColumn<QStringList>("energies");
+    QTest::newRow("no run") << QStringList{};
+    QTest::newRow("one run") << QStringList{"-14"};
+    QTest::newRow("bracket and a wider row") << QStringList{"-14", "-13,6057", "-2", "-13"};
+}
+
+void TestTrialLogPage::pageMadeWhenFirstShownIsThePageMadeAtOnce()
+{
+    QFETCH(QStringList, energies);
+    QVERIFY(!Page().Built());
+    for (const QString &e : energies)
+        Automatic(e);
+    QVERIFY(!Page().Built());
+    F().PageControl1->SetActivePage(F().TabSheet4);
+    QApplication::processEvents();
+    QVERIFY(Page().Built());
+    QVERIFY(Page().Table()->isVisible());
+    QVERIFY(Page().EarlierCurvesBox()->isVisible());
+    QCOMPARE(Page().Table()->geometry().top(), Page().contentsRect().top() + Page().layout()->contentsMargins().top());
+    const PageState lazy = StateOf(F());
+
+    fx.TearDown();
+    fx.SetUp();
+    Page().Build();
+    for (const QString &e : energies)
+        Automatic(e);
+    F().PageControl1->SetActivePage(F().TabSheet4);
+    QApplication::processEvents();
+    const PageState atOnce = StateOf(F());
+    QCOMPARE(lazy.chain, atOnce.chain);
+    QCOMPARE(lazy.rows, atOnce.rows);
+    QCOMPARE(lazy.widths, atOnce.widths);
+    QCOMPARE(lazy.selected, atOnce.selected);
+    QCOMPARE(lazy.brackets, atOnce.brackets);
+    QCOMPARE(lazy.rows.size(), energies.size());
 }
 
 // With the box off, earlier runs change nothing of the picture: the pinned
