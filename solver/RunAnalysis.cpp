@@ -92,7 +92,7 @@ WPart ScanW(const long double *w, std::int32_t n, std::int32_t lo, std::int32_t 
 // A run of 10^6 steps is 32 MB of samples, and reading them is what the
 // analysis costs: one core's share of the memory bandwidth takes several ms,
 // so large runs are read in parts on several cores.
-constexpr std::int32_t kPartSamples = 1 << 17;
+constexpr std::int32_t kPartSamples = 1 << 16;
 constexpr unsigned kMostParts = 8;
 
 unsigned PartCount(std::int32_t n)
