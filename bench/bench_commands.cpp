@@ -5,6 +5,7 @@
 #include "HydrogenGroundState.h"
 #include "QtBenchMain.h"
 
+#include <TrialLogPage.h>
 #include <URadivon.h>
 #include <UFunction.h>
 #include <UMySpinEdit.h>
@@ -52,6 +53,19 @@ void BM_Manuell(benchmark::State &state)
         f.Button3->click();
 }
 
+// What the trial log adds to each command: recording the run the plots
+// hold, with the page never shown (0) or made (1: a row more per run).
+void BM_RecordTrial(benchmark::State &state)
+{
+    TForm1 &f = Form();
+    f.Steps()->SetValue(1000000);
+    f.Button3->click();
+    if (state.range(0) != 0)
+        f.TrialLog()->Build();
+    for (auto _ : state)
+        f.TrialLog()->Record({}, *f.Probability(), *f.Psi());
+}
+
 void BM_BareLoop(benchmark::State &state)
 {
     for (auto _ : state)
@@ -64,6 +78,7 @@ void BM_BareLoop(benchmark::State &state)
 BENCHMARK(BM_Automatisch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Manuell)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordTrial)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 #include "HydrogenGroundState.h"
 
 #include <solver/Integrator.h>
+#include <solver/RunAnalysis.h>
 
 #include <benchmark/benchmark.h>
 
@@ -51,8 +52,33 @@ void BM_BareLoop(benchmark::State &state)
         benchmark::DoNotOptimize(BareLoop(Ground(n)));
 }
 
+// What the trial log adds to a run: the analysis alone on samples already
+// made, and right after the integrator, where the samples are still warm.
+void BM_AnalyseRun(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<long double> w(n + 1), psi(n + 1);
+    const solver::RunInput in = Ground(n);
+    solver::Integrate(in, w, psi);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solver::AnalyseRun(w, psi, in.xmax));
+}
+
+void BM_IntegrateAndAnalyse(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<long double> w(n + 1), psi(n + 1);
+    const solver::RunInput in = Ground(n);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(solver::Integrate(in, w, psi));
+        benchmark::DoNotOptimize(solver::AnalyseRun(w, psi, in.xmax));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_AnalyseRun)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IntegrateAndAnalyse)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Integrate)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

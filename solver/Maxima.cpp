@@ -3,28 +3,7 @@
 
 #include <rtl/Math.h>
 
-#include <cstring>
-
 namespace solver {
-
-namespace {
-
-// An order key of the extended format: key(a) >= key(b) whenever a > b.
-// Sign, exponent and the top 48 significand bits of x87's 80 bits, negatives
-// mirrored. A pseudo-denormal (exponent 0, integer bit set) counts with
-// exponent 1, as the FPU reads it. NaN needs no care: it compares false.
-std::uint64_t OrderKey(const long double *p)
-{
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, p, 8);
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char *>(p) + 8, 2);
-    signExponent |= static_cast<std::uint16_t>((signExponent & 0x7FFF) == 0 && (significand >> 63) != 0);
-    const std::uint64_t u = (std::uint64_t{signExponent} << 48) | (significand >> 16);
-    return (signExponent & 0x8000) != 0 ? ~u : u | (std::uint64_t{1} << 63);
-}
-
-} // namespace
 
 // Loading an extended real into the FPU is what this pass costs, so integer
 // keys of the samples sort out the candidates first; the strict comparison

@@ -92,58 +92,115 @@ T *Hinted(T *control, const QString &hint)
 
 } // namespace
 
-TTrialLogPage::TTrialLogPage(QWidget *parent) : QWidget(parent)
+TTrialLogPage::TTrialLogPage(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("TrialLogPage")); }
+
+void TTrialLogPage::Build()
 {
-    setObjectName(QStringLiteral("TrialLogPage"));
-    Table = new QTableWidget(0, static_cast<int>(Headings().size()), this);
-    Table->setObjectName(QStringLiteral("TrialTable"));
-    Table->setHorizontalHeaderLabels(Headings());
-    Table->verticalHeader()->hide();
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Table->setSelectionMode(QAbstractItemView::SingleSelection);
-    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Table->setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
-    Table->horizontalHeader()->setStretchLastSection(true);
-    Table->setToolTip(QStringLiteral("alle berechneten Energien, die neueste oben"));
+    if (Built())
+        return;
+    FTable = new QTableWidget(0, static_cast<int>(Headings().size()), this);
+    FTable->setObjectName(QStringLiteral("TrialTable"));
+    FTable->setHorizontalHeaderLabels(Headings());
+    FTable->verticalHeader()->hide();
+    FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FTable->setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
+    FTable->horizontalHeader()->setStretchLastSection(true);
+    FTable->setToolTip(QStringLiteral("alle berechneten Energien, die neueste oben"));
 
-    BracketsLabel = new QLabel(this);
-    BracketsLabel->setObjectName(QStringLiteral("BracketsLabel"));
-    BracketsLabel->setTextFormat(Qt::PlainText);
-    BracketsLabel->setWordWrap(true);
+    FBracketsLabel = new QLabel(this);
+    FBracketsLabel->setObjectName(QStringLiteral("FBracketsLabel"));
+    FBracketsLabel->setTextFormat(Qt::PlainText);
+    FBracketsLabel->setWordWrap(true);
 
-    ApplyButton = Hinted(new vcl::TButton(QStringLiteral("Übernehmen"), this),
+    FApplyButton = Hinted(new vcl::TButton(QStringLiteral("Übernehmen"), this),
                          QStringLiteral("Element, Energie und Anfangswerte des Eintrags in die Berechnung übernehmen"));
-    ClearButton = Hinted(new vcl::TButton(QStringLiteral("Protokoll leeren"), this),
+    FClearButton = Hinted(new vcl::TButton(QStringLiteral("Protokoll leeren"), this),
                          QStringLiteral("löscht alle Einträge"));
-    SaveButton = Hinted(new vcl::TButton(QStringLiteral("Als CSV speichern …"), this),
+    FSaveButton = Hinted(new vcl::TButton(QStringLiteral("Als CSV speichern …"), this),
                         QStringLiteral("Protokoll als Tabelle speichern"));
-    EarlierCurvesBox = new QCheckBox(QStringLiteral("Frühere Kurven anzeigen"), this);
-    EarlierCurvesBox->setToolTip(QStringLiteral("die letzten fünf Kurven desselben Elements grau unter der aktuellen"));
+    FEarlierCurvesBox = new QCheckBox(QStringLiteral("Frühere Kurven anzeigen"), this);
+    FEarlierCurvesBox->setToolTip(QStringLiteral("die letzten fünf Kurven desselben Elements grau unter der aktuellen"));
 
-    ApplyButton->OnClick = [this](QObject *s) { ApplyButtonClick(s); };
-    ClearButton->OnClick = [this](QObject *s) { ClearButtonClick(s); };
-    SaveButton->OnClick = [this](QObject *s) { SaveButtonClick(s); };
+    FApplyButton->OnClick = [this](QObject *s) { ApplyButtonClick(s); };
+    FClearButton->OnClick = [this](QObject *s) { ClearButtonClick(s); };
+    FSaveButton->OnClick = [this](QObject *s) { SaveButtonClick(s); };
     // clicked, not toggled: only the user's change runs the handler.
-    connect(EarlierCurvesBox, &QCheckBox::clicked, this,
-            [this] { vcl::TApplication::Dispatch([this] { EarlierCurvesBoxClick(EarlierCurvesBox); }); });
+    connect(FEarlierCurvesBox, &QCheckBox::clicked, this,
+            [this] { vcl::TApplication::Dispatch([this] { EarlierCurvesBoxClick(FEarlierCurvesBox); }); });
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ApplyButton);
-    buttons->addWidget(ClearButton);
-    buttons->addWidget(SaveButton);
+    buttons->addWidget(FApplyButton);
+    buttons->addWidget(FClearButton);
+    buttons->addWidget(FSaveButton);
     buttons->addSpacing(24);
-    buttons->addWidget(EarlierCurvesBox);
+    buttons->addWidget(FEarlierCurvesBox);
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Table, 1);
-    layout->addWidget(BracketsLabel);
+    layout->addWidget(FTable, 1);
+    layout->addWidget(FBracketsLabel);
     layout->addLayout(buttons);
 
-    setTabOrder(Table, ApplyButton);
-    setTabOrder(ApplyButton, ClearButton);
-    setTabOrder(ClearButton, SaveButton);
-    setTabOrder(SaveButton, EarlierCurvesBox);
+    setTabOrder(FTable, FApplyButton);
+    setTabOrder(FApplyButton, FClearButton);
+    setTabOrder(FClearButton, FSaveButton);
+    setTabOrder(FSaveButton, FEarlierCurvesBox);
+
     Refresh();
+    if (isVisible())
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->show();
+    layout->activate();
+    if (OnBuild)
+        OnBuild(this);
+}
+
+QTableWidget *TTrialLogPage::Table()
+{
+    Build();
+    return FTable;
+}
+
+QLabel *TTrialLogPage::BracketsLabel()
+{
+    Build();
+    return FBracketsLabel;
+}
+
+vcl::TButton *TTrialLogPage::ApplyButton()
+{
+    Build();
+    return FApplyButton;
+}
+
+vcl::TButton *TTrialLogPage::ClearButton()
+{
+    Build();
+    return FClearButton;
+}
+
+vcl::TButton *TTrialLogPage::SaveButton()
+{
+    Build();
+    return FSaveButton;
+}
+
+QCheckBox *TTrialLogPage::EarlierCurvesBox()
+{
+    Build();
+    return FEarlierCurvesBox;
+}
+
+void TTrialLogPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!Built()) {
+        Build();
+    } else if (FColumnsStale) {
+        FTable->resizeColumnsToContents();
+        FColumnsStale = false;
+    }
 }
 
 QStringList TTrialLogPage::Headings()
@@ -180,11 +237,14 @@ void TTrialLogPage::Record(solver::TrialEntry entry, const TFunction &probabilit
     const std::int32_t z = entry.z;
     FLog.Add(std::move(entry));
     FCurves.Add(z, probability, psi);
-    Refresh();
-    Table->selectRow(0);
+    if (!Built())
+        return;
+    InsertNewestRow();
+    RefreshBrackets();
+    FTable->selectRow(0);
 }
 
-bool TTrialLogPage::ShowEarlierCurves() const { return EarlierCurvesBox->isChecked(); }
+bool TTrialLogPage::ShowEarlierCurves() const { return FEarlierCurvesBox && FEarlierCurvesBox->isChecked(); }
 
 void TTrialLogPage::PaintEarlierCurves(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const
 {
@@ -192,30 +252,59 @@ void TTrialLogPage::PaintEarlierCurves(TFunction &plot, TCurveQuantity quantity,
         FCurves.Paint(plot, quantity, z);
 }
 
+namespace {
+
+void SetRow(QTableWidget *table, int row, const solver::TrialEntry &entry)
+{
+    const QStringList cells = TTrialLogPage::Cells(entry);
+    for (int c = 0; c < cells.size(); ++c) {
+        auto *item = new QTableWidgetItem(cells[c]);
+        item->setData(Qt::UserRole, entry.number);
+        table->setItem(row, c, item);
+    }
+}
+
+} // namespace
+
 void TTrialLogPage::Refresh()
 {
     const std::vector<solver::TrialEntry> &entries = FLog.Entries();
-    Table->setRowCount(static_cast<int>(entries.size()));
+    FTable->setRowCount(static_cast<int>(entries.size()));
     int row = 0;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it, ++row) {
-        const QStringList cells = Cells(*it);
-        for (int c = 0; c < cells.size(); ++c) {
-            auto *item = new QTableWidgetItem(cells[c]);
-            item->setData(Qt::UserRole, it->number);
-            Table->setItem(row, c, item);
-        }
-    }
-    Table->resizeColumnsToContents();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it, ++row)
+        SetRow(FTable, row, *it);
+    FTable->resizeColumnsToContents();
+    FColumnsStale = false;
+    RefreshBrackets();
+    if (!entries.empty())
+        FTable->selectRow(0);
+}
 
+// One row per run, whatever the log holds: the table does not grow dearer
+// with every entry. While the page is hidden nobody sees the columns.
+void TTrialLogPage::InsertNewestRow()
+{
+    FTable->insertRow(0);
+    SetRow(FTable, 0, FLog.Entries().back());
+    if (FTable->isVisible())
+        FTable->resizeColumnsToContents();
+    else
+        FColumnsStale = true;
+}
+
+void TTrialLogPage::RefreshBrackets()
+{
     QStringList lines;
-    for (const solver::Bracket &b : solver::FindBrackets(entries))
+    for (const solver::Bracket &b : solver::FindBrackets(FLog.Entries()))
         lines << Text(solver::Describe(b));
-    BracketsLabel->setText(lines.isEmpty() ? QStringLiteral("Noch kein Eigenwert eingegrenzt.") : lines.join('\n'));
+    FBracketsLabel->setText(lines.isEmpty() ? QStringLiteral("Noch kein Eigenwert eingegrenzt.") : lines.join('\n'));
 }
 
 const solver::TrialEntry *TTrialLogPage::SelectedEntry() const
 {
-    const QList<QTableWidgetItem *> items = Table->selectedItems();
+    if (!FTable)
+        return nullptr;
+    const QList<QTableWidgetItem *> items = FTable->selectedItems();
     if (items.isEmpty())
         return nullptr;
     const int number = items.front()->data(Qt::UserRole).toInt();
@@ -258,7 +347,8 @@ void TTrialLogPage::ClearButtonClick(QObject *)
         return;
     FLog.Clear();
     FCurves.Clear();
-    Refresh();
+    if (Built())
+        Refresh();
     if (ShowEarlierCurves() && OnEarlierCurvesChange)
         OnEarlierCurvesChange(this);
 }

@@ -38,27 +38,47 @@ public:
     static QStringList Cells(const solver::TrialEntry &entry);
     QString CsvText() const;
 
-    QTableWidget *Table;
-    QLabel *BracketsLabel;
-    vcl::TButton *ApplyButton;
-    vcl::TButton *ClearButton;
-    vcl::TButton *SaveButton;
-    QCheckBox *EarlierCurvesBox;
+    // The page's controls are made when it is first shown or asked for
+    // (a hidden page costs the start nothing); each of these makes them.
+    QTableWidget *Table();
+    QLabel *BracketsLabel();
+    vcl::TButton *ApplyButton();
+    vcl::TButton *ClearButton();
+    vcl::TButton *SaveButton();
+    QCheckBox *EarlierCurvesBox();
+    bool Built() const { return FTable != nullptr; }
+    void Build();
 
     // "Übernehmen" with the selected entry.
     std::function<void(const solver::TrialEntry &)> OnApply;
     // What the plots show has changed: the box, or the log was cleared.
     vcl::TNotifyEvent OnEarlierCurvesChange;
+    // The controls have just been made: for the window's tab order.
+    vcl::TNotifyEvent OnBuild;
 
     void ApplyButtonClick(QObject *sender);
     void ClearButtonClick(QObject *sender);
     void SaveButtonClick(QObject *sender);
     void EarlierCurvesBoxClick(QObject *sender);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // All rows again: after building and clearing.
     void Refresh();
+    void InsertNewestRow();
+    void RefreshBrackets();
     const solver::TrialEntry *SelectedEntry() const;
 
     solver::TrialLog FLog;
     TEarlierCurves FCurves;
+    QTableWidget *FTable = nullptr;
+    QLabel *FBracketsLabel = nullptr;
+    vcl::TButton *FApplyButton = nullptr;
+    vcl::TButton *FClearButton = nullptr;
+    vcl::TButton *FSaveButton = nullptr;
+    QCheckBox *FEarlierCurvesBox = nullptr;
+    // Rows came while the page was hidden: the columns fit them when shown.
+    bool FColumnsStale = false;
 };

@@ -481,13 +481,16 @@ void TForm1::ConnectTrialLog()
     PsiPlot->OnDrawBackground = [this](QObject *) {
         TrialLogPage->PaintEarlierCurves(*PsiPlot, TCurveQuantity::Psi, Z);
     };
-    QWidget *previous = Button5;
-    for (QWidget *w : std::initializer_list<QWidget *>{TrialLogPage->Table, TrialLogPage->ApplyButton,
-                                                      TrialLogPage->ClearButton, TrialLogPage->SaveButton,
-                                                      TrialLogPage->EarlierCurvesBox}) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
+    // The page makes its controls when first shown; they follow Button5.
+    TrialLogPage->OnBuild = [this](QObject *) {
+        QWidget *previous = Button5;
+        for (QWidget *w : std::initializer_list<QWidget *>{TrialLogPage->Table(), TrialLogPage->ApplyButton(),
+                                                          TrialLogPage->ClearButton(), TrialLogPage->SaveButton(),
+                                                          TrialLogPage->EarlierCurvesBox()}) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
+    };
 }
 
 // Texts as the fields show them after the run: the number-entry rule has

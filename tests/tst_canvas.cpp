@@ -85,6 +85,7 @@ private slots:
     void underline();
     void recorderAndOnChange();
     void finerDisplayMirrorsThePicture();
+    void newBitmapsAreWhiteAndApart();
 };
 
 void TestCanvas::linePixels_data()
@@ -454,6 +455,43 @@ void TestCanvas::finerDisplayMirrorsThePicture()
         }
     QVERIFY(ink > 0);
     QVERIFY(unlikeBlocks > 0); // glyphs drawn anew, not the picture's pixels doubled
+}
+
+// New bitmaps of one size start from one white picture: each is white to
+// whoever reads it, and drawing on one leaves the others as they are.
+void TestCanvas::newBitmapsAreWhiteAndApart()
+{
+    QImage white(50, 30, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    TImage a, b, c, other;
+    for (TImage *i : {&a, &b, &c})
+        i->resize(50, 30);
+    other.resize(20, 10);
+    for (TImage *i : {&a, &b, &c, &other})
+        i->Canvas().Pen().Width = 2;
+    QCOMPARE(a.Bitmap(), white);
+    QCOMPARE(a.Bitmap().format(), QImage::Format_RGB32);
+    QCOMPARE(other.Bitmap().size(), QSize(20, 10));
+    QCOMPARE(other.Bitmap().pixel(19, 9), qRgb(255, 255, 255));
+
+    a.Canvas().Pen().Color = clRed;
+    a.Canvas().MoveTo(0, 5);
+    a.Canvas().LineTo(50, 5);
+    b.Canvas().Rectangle(10, 10, 20, 20);
+    QCOMPARE(a.Bitmap().pixel(7, 5), qRgb(255, 0, 0));
+    QCOMPARE(b.Bitmap().pixel(10, 10), qRgb(0, 0, 0));
+    QCOMPARE(b.Bitmap().pixel(7, 5), qRgb(255, 255, 255));
+    QCOMPARE(c.Bitmap(), white);
+    // Painted, the untouched one shows white too.
+    c.Canvas();
+    QImage shot(50, 30, QImage::Format_RGB32);
+    shot.fill(Qt::black);
+    c.render(&shot);
+    QCOMPARE(shot, white);
+    c.Canvas().MoveTo(0, 0);
+    c.Canvas().LineTo(1, 0);
+    QCOMPARE(c.Bitmap().pixel(0, 0), qRgb(0, 0, 0));
+    QCOMPARE(b.Bitmap().pixel(0, 0), qRgb(255, 255, 255));
 }
 
 QTEST_MAIN(TestCanvas)

@@ -8,7 +8,9 @@
 
 #include <vcl/ExtDlgs.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLayout>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -90,6 +92,8 @@ private slots:
     void csvFailureLeavesTheOldFile();
     void markersAndLogAgree();
     void tabOrderAndKeyboard();
+    void pageMadeWhenFirstShownIsThePageMadeAtOnce_data();
+    void pageMadeWhenFirstShownIsThePageMadeAtOnce();
     void earlierCurvesOffKeepsThePixels();
     void earlierCurvesOnLieUnderTheRedCurve();
     void earlierCurvesOfTheSameElementOnly();
@@ -145,7 +149,7 @@ void TestTrialLogPage::Manual()
 QStringList TestTrialLogPage::Column(int column) const
 {
     QStringList out;
-    QTableWidget *t = fx.form->TrialLog()->Table;
+    QTableWidget *t = fx.form->TrialLog()->Table();
     for (int r = 0; r < t->rowCount(); ++r)
         out << t->item(r, column)->text();
     return out;
@@ -161,16 +165,16 @@ void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
     QCOMPARE(tabs, (QStringList{"Theorie", "Berechnung", "Protokoll", "Lizenz"}));
     QCOMPARE(F().PageControl1->Pages(2), F().TabSheet4);
     QCOMPARE(Page().font(), F().font());
-    QCOMPARE(Page().Table->font(), F().font());
-    QCOMPARE(Page().Table->rowCount(), 0);
-    QVERIFY(!Page().EarlierCurvesBox->isChecked());
-    QCOMPARE(Page().BracketsLabel->text(), QString("Noch kein Eigenwert eingegrenzt."));
+    QCOMPARE(Page().Table()->font(), F().font());
+    QCOMPARE(Page().Table()->rowCount(), 0);
+    QVERIFY(!Page().EarlierCurvesBox()->isChecked());
+    QCOMPARE(Page().BracketsLabel()->text(), QString("Noch kein Eigenwert eingegrenzt."));
     QStringList headings;
-    for (int c = 0; c < Page().Table->columnCount(); ++c)
-        headings << Page().Table->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < Page().Table()->columnCount(); ++c)
+        headings << Page().Table()->horizontalHeaderItem(c)->text();
     QCOMPARE(headings, TTrialLogPage::Headings());
-    for (QWidget *w : std::initializer_list<QWidget *>{Page().Table, Page().ApplyButton, Page().ClearButton,
-                                                       Page().SaveButton, Page().EarlierCurvesBox})
+    for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().ApplyButton(), Page().ClearButton(),
+                                                       Page().SaveButton(), Page().EarlierCurvesBox()})
         QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName()));
     // The page fills its sheet, at any window size.
     F().resize(900, 600);
@@ -183,7 +187,7 @@ void TestTrialLogPage::threeRunsAroundTheGroundState()
     for (const QString e : {"-14", "-13.6057", "-13"})
         Automatic(e);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table->rowCount(), 3);
+    QCOMPARE(Page().Table()->rowCount(), 3);
     QCOMPARE(Column(0), (QStringList{"3", "2", "1"}));
     QCOMPARE(Column(3), (QStringList{"-13", "-13,6057", "-14"}));
     QCOMPARE(Column(1), (QStringList{"automatisch", "automatisch", "automatisch"}));
@@ -200,11 +204,11 @@ void TestTrialLogPage::threeRunsAroundTheGroundState()
     for (const auto &e : Page().Log().Entries())
         signs.push_back(e.analysis.endSign);
     QCOMPARE(signs, (std::vector<int>{1, 1, -1}));
-    QCOMPARE(Page().BracketsLabel->text(),
+    QCOMPARE(Page().BracketsLabel()->text(),
              QString("Eigenwert eingegrenzt: H, 1s (0 Knoten): zwischen -13,6057 und -13 eV"));
     // The newest row is selected, ready for "Übernehmen".
-    QCOMPARE(Page().Table->selectionModel()->selectedRows().size(), 1);
-    QCOMPARE(Page().Table->selectionModel()->selectedRows().front().row(), 0);
+    QCOMPARE(Page().Table()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(Page().Table()->selectionModel()->selectedRows().front().row(), 0);
 }
 
 void TestTrialLogPage::noRowForAFailedCommand_data()
@@ -223,7 +227,7 @@ void TestTrialLogPage::noRowForAFailedCommand()
     Automatic("-14");
     Automatic(energy);
     QCOMPARE(fx.Errors(), QStringList{error});
-    QCOMPARE(Page().Table->rowCount(), 1);
+    QCOMPARE(Page().Table()->rowCount(), 1);
     QCOMPARE(Column(3), QStringList{"-14"});
 }
 
@@ -234,7 +238,7 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     F().LabeledEdit2->setText("0.5");
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table->rowCount(), 2);
+    QCOMPARE(Page().Table()->rowCount(), 2);
     const QStringList row = TTrialLogPage::Cells(Page().Log().Entries().back());
     QCOMPARE(row[1], QString("manuell"));
     QCOMPARE(row[5], QString("400"));
@@ -243,7 +247,7 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     F().LabeledEdit1->setText("abc");
     Manual();
     QCOMPARE(fx.Errors(), QStringList{" Der maximale X-Wert ist unsinnig! "});
-    QCOMPARE(Page().Table->rowCount(), 2);
+    QCOMPARE(Page().Table()->rowCount(), 2);
 }
 
 // Select a row by keyboard, "Übernehmen": element, energy and, for
@@ -295,11 +299,11 @@ void TestTrialLogPage::applyRestoresTheFields()
 
     F().PageControl1->SetActivePage(F().TabSheet4);
     QApplication::processEvents();
-    Page().Table->setFocus();
-    QTest::keyClick(Page().Table, Qt::Key_Home);
+    Page().Table()->setFocus();
+    QTest::keyClick(Page().Table(), Qt::Key_Home);
     for (int i = 0; i < rowsDown; ++i)
-        QTest::keyClick(Page().Table, Qt::Key_Down);
-    QTest::mouseClick(Page().ApplyButton, Qt::LeftButton);
+        QTest::keyClick(Page().Table(), Qt::Key_Down);
+    QTest::mouseClick(Page().ApplyButton(), Qt::LeftButton);
 
     QCOMPARE(F().NuclearCharge(), element + 1);
     QCOMPARE(F().ComboBox1->Text(), F().ComboBox1->itemText(element));
@@ -310,7 +314,7 @@ void TestTrialLogPage::applyRestoresTheFields()
     QCOMPARE(F().Steps()->Value(), steps);
     QCOMPARE(F().PageControl1->ActivePage(), F().TabSheet2);
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), draws);
-    QCOMPARE(Page().Table->rowCount(), 3);
+    QCOMPARE(Page().Table()->rowCount(), 3);
     QVERIFY(fx.Errors().isEmpty());
 }
 
@@ -328,13 +332,13 @@ void TestTrialLogPage::clearAsks()
     Automatic("-13");
     fx.answer = yes ? vcl::mrYes : vcl::mrNo;
     fx.boxes.clear();
-    QTest::mouseClick(Page().ClearButton, Qt::LeftButton);
+    QTest::mouseClick(Page().ClearButton(), Qt::LeftButton);
     QCOMPARE(fx.boxes.size(), std::size_t{1});
     QCOMPARE(fx.boxes[0].kind, vcl::TBoxKind::Confirmation);
     QCOMPARE(fx.boxes[0].text, QString("Protokoll leeren?"));
-    QCOMPARE(Page().Table->rowCount(), yes ? 0 : 2);
+    QCOMPARE(Page().Table()->rowCount(), yes ? 0 : 2);
     QCOMPARE(Page().EarlierCurves().Runs(), std::size_t{yes ? 0u : 2u});
-    QCOMPARE(Page().BracketsLabel->text().startsWith("Eigenwert"), !yes);
+    QCOMPARE(Page().BracketsLabel()->text().startsWith("Eigenwert"), !yes);
     if (yes) {
         Automatic("-15");
         QCOMPARE(Column(0), QStringList{"1"});
@@ -362,7 +366,7 @@ void TestTrialLogPage::csvRoundTrip()
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
 
     dialogAnswer = QStringLiteral("versuche"); // the dialog adds ".csv"
-    QTest::mouseClick(Page().SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QFile file(dir->filePath("Daten/versuche.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -373,8 +377,8 @@ void TestTrialLogPage::csvRoundTrip()
     QCOMPARE(rows[0], TTrialLogPage::Headings());
     for (int r = 0; r < 2; ++r) {
         QStringList shown;
-        for (int c = 0; c < Page().Table->columnCount(); ++c)
-            shown << Page().Table->item(r, c)->text();
+        for (int c = 0; c < Page().Table()->columnCount(); ++c)
+            shown << Page().Table()->item(r, c)->text();
         QCOMPARE(rows[r + 1], shown);
     }
     // The three maxima of 3s in one field, quoted where the separator is ";".
@@ -391,7 +395,7 @@ void TestTrialLogPage::csvFailureLeavesTheOldFile()
     Automatic("-14");
     QDir(dir->path()).mkpath("Daten/ordner.csv");
     dialogAnswer = QStringLiteral("ordner.csv");
-    QTest::mouseClick(Page().SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
     QCOMPARE(fx.Errors().size(), 1);
     QVERIFY2(fx.Errors()[0].startsWith("Datei \"" + QDir::toNativeSeparators(dir->filePath("Daten/ordner.csv")) +
                                        "\" kann nicht erstellt werden. "),
@@ -404,13 +408,13 @@ void TestTrialLogPage::csvFailureLeavesTheOldFile()
     old.close();
     fx.answer = vcl::mrNo;
     dialogAnswer = QStringLiteral("alt.csv");
-    QTest::mouseClick(Page().SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("alt\n"));
     old.close();
     QCOMPARE(QDir(dir->filePath("Daten")).entryList(QDir::Files), QStringList{"alt.csv"});
     fx.answer = vcl::mrYes;
-    QTest::mouseClick(Page().SaveButton, Qt::LeftButton);
+    QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QVERIFY(old.readAll().startsWith("Nr.;Befehl;"));
 }
@@ -444,9 +448,9 @@ void TestTrialLogPage::tabOrderAndKeyboard()
     Automatic("-13");
     F().PageControl1->SetActivePage(F().TabSheet4);
     QApplication::processEvents();
-    const QList<QWidget *> chain{Page().Table, Page().ApplyButton, Page().ClearButton, Page().SaveButton,
-                                 Page().EarlierCurvesBox};
-    Page().Table->setFocus();
+    const QList<QWidget *> chain{Page().Table(), Page().ApplyButton(), Page().ClearButton(), Page().SaveButton(),
+                                 Page().EarlierCurvesBox()};
+    Page().Table()->setFocus();
     QApplication::processEvents();
     for (int i = 1; i < chain.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -457,13 +461,102 @@ void TestTrialLogPage::tabOrderAndKeyboard()
         QCOMPARE(QApplication::focusWidget(), chain[i]);
     }
     // Rows by the arrow keys; space toggles the box.
-    QTest::keyClick(Page().Table, Qt::Key_Down);
-    QCOMPARE(Page().Table->selectionModel()->selectedRows().front().row(), 1);
-    QTest::keyClick(Page().Table, Qt::Key_Up);
-    QCOMPARE(Page().Table->selectionModel()->selectedRows().front().row(), 0);
-    Page().EarlierCurvesBox->setFocus();
-    QTest::keyClick(Page().EarlierCurvesBox, Qt::Key_Space);
-    QVERIFY(Page().EarlierCurvesBox->isChecked());
+    QTest::keyClick(Page().Table(), Qt::Key_Down);
+    QCOMPARE(Page().Table()->selectionModel()->selectedRows().front().row(), 1);
+    QTest::keyClick(Page().Table(), Qt::Key_Up);
+    QCOMPARE(Page().Table()->selectionModel()->selectedRows().front().row(), 0);
+    Page().EarlierCurvesBox()->setFocus();
+    QTest::keyClick(Page().EarlierCurvesBox(), Qt::Key_Space);
+    QVERIFY(Page().EarlierCurvesBox()->isChecked());
+}
+
+namespace {
+
+// The window's whole focus chain, each control by its class, name and text.
+QStringList FocusChain(QWidget *window)
+{
+    QStringList out;
+    QWidget *w = window;
+    do {
+        QString text;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        out << QStringLiteral("%1/%2/%3/%4").arg(w->metaObject()->className(), w->objectName(), text).arg(w->focusPolicy());
+        w = w->nextInFocusChain();
+    } while (w != window);
+    return out;
+}
+
+struct PageState {
+    QStringList chain;
+    QList<QStringList> rows;
+    QList<int> widths;
+    QList<int> selected;
+    QString brackets;
+};
+
+PageState StateOf(TForm1 &form)
+{
+    TTrialLogPage &page = *form.TrialLog();
+    PageState s;
+    s.chain = FocusChain(&form);
+    QTableWidget *t = page.Table();
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < t->columnCount(); ++c)
+            row << t->item(r, c)->text();
+        s.rows << row;
+    }
+    for (int c = 0; c < t->columnCount(); ++c)
+        s.widths << t->columnWidth(c);
+    for (const QModelIndex &i : t->selectionModel()->selectedIndexes())
+        s.selected << i.row();
+    s.brackets = page.BracketsLabel()->text();
+    return s;
+}
+
+} // namespace
+
+// The page makes its controls only when first shown (or asked for). When
+// the student gets there it is what a page made with the window would be:
+// rows, column widths, selection, brackets and the window's tab order.
+void TestTrialLogPage::pageMadeWhenFirstShownIsThePageMadeAtOnce_data()
+{
+    QTest::addColumn<QStringList>("energies");
+    QTest::newRow("no run") << QStringList{};
+    QTest::newRow("one run") << QStringList{"-14"};
+    QTest::newRow("bracket and a wider row") << QStringList{"-14", "-13,6057", "-2", "-13"};
+}
+
+void TestTrialLogPage::pageMadeWhenFirstShownIsThePageMadeAtOnce()
+{
+    QFETCH(QStringList, energies);
+    QVERIFY(!Page().Built());
+    for (const QString &e : energies)
+        Automatic(e);
+    QVERIFY(!Page().Built());
+    F().PageControl1->SetActivePage(F().TabSheet4);
+    QApplication::processEvents();
+    QVERIFY(Page().Built());
+    QVERIFY(Page().Table()->isVisible());
+    QVERIFY(Page().EarlierCurvesBox()->isVisible());
+    QCOMPARE(Page().Table()->geometry().top(), Page().contentsRect().top() + Page().layout()->contentsMargins().top());
+    const PageState lazy = StateOf(F());
+
+    fx.TearDown();
+    fx.SetUp();
+    Page().Build();
+    for (const QString &e : energies)
+        Automatic(e);
+    F().PageControl1->SetActivePage(F().TabSheet4);
+    QApplication::processEvents();
+    const PageState atOnce = StateOf(F());
+    QCOMPARE(lazy.chain, atOnce.chain);
+    QCOMPARE(lazy.rows, atOnce.rows);
+    QCOMPARE(lazy.widths, atOnce.widths);
+    QCOMPARE(lazy.selected, atOnce.selected);
+    QCOMPARE(lazy.brackets, atOnce.brackets);
+    QCOMPARE(lazy.rows.size(), energies.size());
 }
 
 // With the box off, earlier runs change nothing of the picture: the pinned
@@ -477,21 +570,21 @@ void TestTrialLogPage::earlierCurvesOffKeepsThePixels()
         F().Button1->click();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table->rowCount(), 4);
+    QCOMPARE(Page().Table()->rowCount(), 4);
     QCOMPARE(QString(BitmapDigest(F().Probability()->Bitmap())), QString("17ceb23b219ad823"));
     QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("d511d5532f7c7eda"));
     // On and off again: the same picture.
-    Page().EarlierCurvesBox->click();
-    QVERIFY(Page().EarlierCurvesBox->isChecked());
+    Page().EarlierCurvesBox()->click();
+    QVERIFY(Page().EarlierCurvesBox()->isChecked());
     QVERIFY(QString(BitmapDigest(F().Probability()->Bitmap())) != QString("17ceb23b219ad823"));
-    Page().EarlierCurvesBox->click();
+    Page().EarlierCurvesBox()->click();
     QCOMPARE(QString(BitmapDigest(F().Probability()->Bitmap())), QString("17ceb23b219ad823"));
     QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("d511d5532f7c7eda"));
 }
 
 void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
 {
-    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
     Automatic("-13,6057");
     // The plot's own curve is no earlier curve: nothing grey yet.
     for (const auto &c : fx.probabilityCalls)
@@ -501,7 +594,7 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
         Automatic(e);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     const QImage with = F().Probability()->Bitmap().convertToFormat(QImage::Format_RGB32);
-    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
     const QImage without = F().Probability()->Bitmap().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(with.size(), without.size());
     // Draw paints the control's area; a bitmap made larger before the
@@ -519,7 +612,7 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
             grey += b == kGrey;
         }
     QVERIFY(grey > 1000);
-    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
 
     // Grey strokes come before the first red one; five curves, each one
     // stroke, the oldest of six earlier ones (-15) left out.
@@ -552,7 +645,7 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
 
 void TestTrialLogPage::earlierCurvesOfTheSameElementOnly()
 {
-    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
     Automatic("-14");
     F().ComboBox1->SetItemIndex(1);
     F().ComboBox1->SetText("He +");
@@ -595,7 +688,7 @@ void TestTrialLogPage::earlierCurvesInTheVectorDrawing()
     };
     const QImage off = vector();
     QVERIFY(!off.isNull());
-    QTest::mouseClick(Page().EarlierCurvesBox, Qt::LeftButton);
+    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
     const QImage on = vector();
     QVERIFY(!on.isNull());
     // Edges may be smoothed; the strokes themselves are the light grey.
@@ -611,7 +704,7 @@ void TestTrialLogPage::earlierCurvesInTheVectorDrawing()
 void TestTrialLogPage::fiveMillionStepRunsCostKilobytes()
 {
     Automatic("-13,6057");
-    Page().ClearButton->click();
+    Page().ClearButton()->click();
     F().Steps()->SetValue(1000000);
     for (const QString e : {"-15", "-14", "-13", "-12", "-11"}) {
         F().LabeledEdit4->setText(e);

@@ -31,6 +31,37 @@ TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifie
 
 // --- TImage -------------------------------------------------------------
 
+namespace {
+
+// New bitmaps of one size share one white picture until they are first
+// drawn on (QImage copies on the first write), so plots of the same size
+// cost one fill at the start, not one each.
+QImage &SharedWhite()
+{
+    static QImage white;
+    return white;
+}
+
+QImage WhiteBitmap(QSize size)
+{
+    QImage &white = SharedWhite();
+    if (white.size() != size) {
+        white = QImage(size, QImage::Format_RGB32);
+        white.fill(Qt::white);
+    }
+    return white;
+}
+
+// Once every bitmap has left it, nobody needs it any more.
+void ReleaseSharedWhite()
+{
+    QImage &white = SharedWhite();
+    if (!white.isNull() && white.isDetached())
+        white = QImage();
+}
+
+} // namespace
+
 TImage::TImage(QWidget *parent) : TControlT<QWidget>(parent)
 {
     setAttribute(Qt::WA_StaticContents);
@@ -42,10 +73,8 @@ TImage::~TImage() = default;
 TCanvas &TImage::Canvas()
 {
     if (!FCanvas) {
-        if (FBitmap.isNull()) {
-            FBitmap = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-            FBitmap.fill(Qt::white);
-        }
+        if (FBitmap.isNull())
+            FBitmap = WhiteBitmap(QSize(std::max(1, width()), std::max(1, height())));
         int scale = FDisplayScale;
         if (scale == 0) {
             // Fractional factors keep the plain bitmap: blocks of uneven
@@ -86,6 +115,7 @@ void TImage::SetPicture(const QImage &picture, const QString &finerFile)
 
 void TImage::paintEvent(QPaintEvent *)
 {
+    ReleaseSharedWhite();
     if (FBitmap.isNull())
         return;
     // Decoding the finer picture costs more than the rest of the start-up;
