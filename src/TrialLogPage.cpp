@@ -6,14 +6,12 @@
 #include <rtl/SysUtils.h>
 #include <vcl/Dialogs.h>
 #include <vcl/Forms.h>
+#include <vcl/PictureIO.h>
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -59,27 +57,6 @@ QString CsvField(const QString &field, QChar separator)
     QString quoted = field;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-[[noreturn]] void RaiseCreateError(const QString &fileName, const QString &reason)
-{
-    const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    throw rtl::Exception(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(full, reason).toStdString());
-}
-
-// The whole file or nothing, like the pictures.
-void WriteWhole(const QString &fileName, const QByteArray &data)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseCreateError(fileName, file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        RaiseCreateError(fileName, reason);
-    }
-    if (!file.commit())
-        RaiseCreateError(fileName, file.errorString());
 }
 
 template <class T>
@@ -359,7 +336,7 @@ void TTrialLogPage::SaveButtonClick(QObject *)
         AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, QStringLiteral("Protokoll")});
     if (!fileName)
         return;
-    WriteWhole(*fileName, CsvText().toUtf8());
+    vcl::WriteFileAtomically(*fileName, CsvText().toUtf8());
 }
 
 void TTrialLogPage::EarlierCurvesBoxClick(QObject *)

@@ -2,6 +2,7 @@
 // user's own folders. A program folder below a regular file stands for a
 // read-only one: nothing can be made there, not even by root.
 #include <SaveFileName.h>
+#include "FileHelpers.h"
 #include <UMyPopupmenu.h>
 
 #include <vcl/Dialogs.h>
@@ -19,18 +20,6 @@
 #include <optional>
 
 namespace {
-
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-void Put(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 // An environment variable set for one test and put back afterwards.
 class EnvironmentRestorer {

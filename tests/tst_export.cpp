@@ -1,4 +1,5 @@
 #include <UFunction.h>
+#include "FileHelpers.h"
 #include <SaveFileName.h>
 #include <UMyPopupmenu.h>
 
@@ -36,30 +37,12 @@
 
 namespace {
 
-QByteArray Contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Put(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
 // "bmp", "jpeg", "png" or empty, by the file's own bytes.
 QByteArray FormatOf(const QString &path)
 {
     QImageReader r(path);
     r.setDecideFormatFromContent(true);
     return r.canRead() ? r.format() : QByteArray();
-}
-
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 quint32 Le(const QByteArray &b, int at, int bytes)

@@ -2,6 +2,7 @@
 // painters, close to the bitmap when rendered, with real lines and texts,
 // and without touching the plot or its bitmap.
 #include "WindowFixture.h"
+#include "FileHelpers.h"
 
 #include <PictureExport.h>
 
@@ -17,12 +18,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray Contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString Run(const QString &program, const QStringList &args)
 {

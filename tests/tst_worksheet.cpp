@@ -2,6 +2,7 @@
 // PNG, the clipboard, printing and the samples as CSV; through the menu and
 // through the window's shortcuts.
 #include "WindowFixture.h"
+#include "FileHelpers.h"
 
 #include <SampleExport.h>
 #include <SaveFileName.h>
@@ -35,24 +36,6 @@
 Q_DECLARE_METATYPE(TPictureFormat)
 
 namespace {
-
-QByteArray Contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Put(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 quint32 Be(const QByteArray &b, int at)
 {
