@@ -1,7 +1,7 @@
 // The right-click menu of the pictures: saving the picture last clicked as
-// a BMP, JPEG, PNG, SVG or PDF file (by default in "Daten" beside the
-// program), copying it, printing it with a caption, and for the plots
-// saving their samples as CSV.
+// a BMP, JPEG, PNG, SVG or PDF file (by default in the folder "Daten"; see
+// SaveFileName.h for where that is), copying it, printing it with a caption,
+// and for the plots saving their samples as CSV.
 #pragma once
 
 #include "SampleExport.h"
