@@ -36,6 +36,23 @@
 
 namespace {
 
+unsigned long long EnvNumber(const char *name, unsigned long long fallback);
+
+// What a user may wait for one action: 2 s. A Debug build under ASan and
+// UBSan runs several times slower than the program users get, and on a
+// small CI machine it would miss that by its own cost, not the program's;
+// there the limit is five times as long. MONKEY_STEP_LIMIT_MS overrides it.
+qint64 StepLimitMs()
+{
+#ifdef __SANITIZE_ADDRESS__
+    constexpr unsigned long long kDefault = 10000;
+#else
+    constexpr unsigned long long kDefault = 2000;
+#endif
+    static const auto limit = static_cast<qint64>(EnvNumber("MONKEY_STEP_LIMIT_MS", kDefault));
+    return limit;
+}
+
 unsigned long long EnvNumber(const char *name, unsigned long long fallback)
 {
     const char *text = std::getenv(name);
@@ -262,7 +279,7 @@ void TestMonkey::Check(long long index, qint64 ms)
     QApplication::processEvents();
     if (!answered)
         return fail(QStringLiteral("the window does not answer"));
-    if (ms >= 2000)
+    if (ms >= StepLimitMs())
         return fail(QStringLiteral("the step took %1 ms").arg(ms));
 }
 
