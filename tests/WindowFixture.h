@@ -67,6 +67,23 @@ struct WindowFixture {
         return n;
     }
 
+    // "automatisch" at energy in display mode (0 W, 1 Psi). With a range,
+    // "automatisch" runs at the ground state instead and "manuell" follows
+    // at energy over that range (pm) with that step count.
+    void AutomaticThenManual(int mode, const QString &energy, const QString &range = {}, int steps = 0)
+    {
+        TForm1 &f = *form;
+        f.RadioGroup1->SetItemIndex(mode);
+        f.LabeledEdit4->SetText(range.isEmpty() ? energy : QStringLiteral("-13,6057"));
+        f.Button1Click(f.Button1);
+        if (range.isEmpty())
+            return;
+        f.LabeledEdit4->SetText(energy);
+        f.LabeledEdit1->SetText(range);
+        f.Steps()->SetValue(steps);
+        f.Button3Click(f.Button3);
+    }
+
     void ShowCalculator()
     {
         form->PageControl1->SetActivePage(form->TabSheet2);

@@ -130,15 +130,7 @@ void TestPictureExport::init()
 Sample TestPictureExport::Plot(const QString &energy, bool psi, const QString &range, int steps)
 {
     TForm1 &f = *fx.form;
-    f.RadioGroup1->SetItemIndex(psi ? 1 : 0);
-    f.LabeledEdit4->SetText(range.isEmpty() ? energy : QStringLiteral("-13,6057"));
-    f.Button1Click(f.Button1);
-    if (!range.isEmpty()) {
-        f.LabeledEdit4->SetText(energy);
-        f.LabeledEdit1->SetText(range);
-        f.Steps()->SetValue(steps);
-        f.Button3Click(f.Button3);
-    }
+    fx.AutomaticThenManual(psi ? 1 : 0, energy, range, steps);
     fx.probabilityCalls.clear();
     fx.psiCalls.clear();
     // Once more with the recorder looking: the texts of the last Draw.

@@ -178,15 +178,7 @@ void TestPins::manyMaxima()
     QFETCH(QString, wDigest);
     QFETCH(QString, psiDigest);
     TForm1 &f = *fx.form;
-    f.RadioGroup1->SetItemIndex(mode);
-    f.LabeledEdit4->SetText(range.isEmpty() ? energy : QStringLiteral("-13,6057"));
-    f.Button1Click(f.Button1);
-    if (!range.isEmpty()) {
-        f.LabeledEdit4->SetText(energy);
-        f.LabeledEdit1->SetText(range);
-        f.Steps()->SetValue(steps);
-        f.Button3Click(f.Button3);
-    }
+    fx.AutomaticThenManual(mode, energy, range, steps);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QCOMPARE(QString(BitmapDigest(f.Probability()->Bitmap())) + ' ' + QString(BitmapDigest(f.Psi()->Bitmap())),
              wDigest + ' ' + psiDigest);

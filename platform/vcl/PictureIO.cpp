@@ -174,19 +174,25 @@ void WriteFileAtomically(const QString &fileName, const QByteArray &data)
     WriteFileAtomically(fileName, std::span<const QByteArrayView>(&whole, 1));
 }
 
+// Encoded in memory by Qt's writer for format, then written as a whole.
+static void WriteWithQt(const QImage &picture, const char *format, const QString &fileName)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture))
+        RaiseCreateError(fileName, writer.errorString());
+    WriteFileAtomically(fileName, data);
+}
+
 void WriteBmp(const QImage &picture, const QString &fileName)
 {
     // Qt writes a 32-bit picture as 24-bit BI_RGB; the conversion only
     // settles formats Qt would otherwise write with a palette or fail on.
     const QImage opaque = picture.format() == QImage::Format_RGB32 ? picture
                                                                    : picture.convertToFormat(QImage::Format_RGB32);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(opaque))
-        RaiseCreateError(fileName, writer.errorString());
-    WriteFileAtomically(fileName, data);
+    WriteWithQt(opaque, "bmp", fileName);
 }
 
 void WriteJpeg(const QImage &picture, const QString &fileName, int quality)
@@ -207,13 +213,7 @@ void WriteJpeg(const QImage &picture, const QString &fileName, int quality)
 void WritePng(const QImage &picture, const QString &fileName)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(rgb))
-        RaiseCreateError(fileName, writer.errorString());
-    WriteFileAtomically(fileName, data);
+    WriteWithQt(rgb, "png", fileName);
 }
 
 } // namespace vcl
