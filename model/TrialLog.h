@@ -3,13 +3,13 @@
 // Kept in memory for the run of the program only.
 #pragma once
 
-#include "RunAnalysis.h"
+#include <solver/RunAnalysis.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace solver {
+namespace model {
 
 enum class TTrialCommand { Automatic, Manual };
 
@@ -26,7 +26,7 @@ struct TrialEntry {
     std::string rangeText; // pm
     std::string psi0Text;
     std::string dpsi0Text;
-    RunAnalysis analysis;
+    solver::RunAnalysis analysis;
 };
 
 // An eigenvalue lies between the energies of two entries of one element.
@@ -63,4 +63,4 @@ std::string StateName(std::int32_t nodes);
 // "Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV"
 std::string Describe(const Bracket &bracket);
 
-} // namespace solver
+} // namespace model

@@ -1,10 +1,9 @@
 #include "EarlierCurves.h"
-#include "UFunction.h"
+
+#include <vcl/Graphics.h>
 
 #include <algorithm>
 #include <cmath>
-#include <span>
-#include <vector>
 
 namespace {
 
@@ -12,9 +11,9 @@ constexpr vcl::TColor kEarlierCurveColor = 0xC8C8C8;
 
 // The plot's row rule without its faults: a grey curve must never end the
 // drawing of the current one. Rows far off the picture are pinned.
-bool RowOf(const TFunction &plot, long double y, int &row)
+bool RowOf(const TPlotArea &area, long double y, int &row)
 {
-    const long double r = (plot.YMax() - y) / (plot.YMax() - plot.YMin()) * plot.Height();
+    const long double r = (area.yMax - y) / (area.yMax - area.yMin) * area.height;
     if (std::isnan(r))
         return false;
     row = static_cast<int>(std::rint(std::clamp(r, -1e9L, 1e9L)));
@@ -23,15 +22,14 @@ bool RowOf(const TFunction &plot, long double y, int &row)
 
 // Column by column like the curve itself: each column takes the kept
 // sample nearest to its world x.
-void PaintSketch(TFunction &plot, const solver::CurveSketch &sketch)
+void PaintSketch(vcl::TCanvas &canvas, const TPlotArea &area, const model::CurveSketch &sketch)
 {
     const std::int32_t k = sketch.Intervals();
     if (k < 0 || !(sketch.XMax() > 0))
         return;
-    vcl::TCanvas &canvas = plot.Canvas();
-    const int width = plot.Width();
-    const long double xMin = plot.XMin();
-    const long double span = plot.XMax() - plot.XMin();
+    const int width = area.width;
+    const long double xMin = area.xMin;
+    const long double span = area.xMax - area.xMin;
     bool drawing = false;
     for (int t = -1; t <= width; ++t) {
         const long double x = xMin + static_cast<long double>(t) / width * span;
@@ -42,7 +40,7 @@ void PaintSketch(TFunction &plot, const solver::CurveSketch &sketch)
             break;
         const auto j = static_cast<std::int32_t>(std::clamp(std::rint(u), 0.0L, static_cast<long double>(k)));
         int row = 0;
-        if (!RowOf(plot, sketch.Value(j), row)) {
+        if (!RowOf(area, sketch.Value(j), row)) {
             drawing = false;
             continue;
         }
@@ -56,43 +54,13 @@ void PaintSketch(TFunction &plot, const solver::CurveSketch &sketch)
 
 } // namespace
 
-void TEarlierCurves::Add(std::int32_t z, const TFunction &probability, const TFunction &psi)
+void PaintEarlierCurves(vcl::TCanvas &canvas, const TPlotArea &area,
+                        const std::vector<const model::CurveSketch *> &sketches)
 {
-    FRuns.push_back({z, solver::CurveSketch(probability.Samples(), probability.XMax()),
-                     solver::CurveSketch(psi.Samples(), psi.XMax())});
-    // One more than is shown: the newest is often the curve on the plot.
-    const auto sameElement = [z](const Run &r) { return r.z == z; };
-    if (static_cast<std::size_t>(std::count_if(FRuns.begin(), FRuns.end(), sameElement)) > kShown + 1)
-        FRuns.erase(std::find_if(FRuns.begin(), FRuns.end(), sameElement));
-}
-
-std::size_t TEarlierCurves::StoredBytes() const
-{
-    std::size_t bytes = 0;
-    for (const Run &r : FRuns)
-        bytes += sizeof(Run) - 2 * sizeof(solver::CurveSketch) + r.probability.StoredBytes() + r.psi.StoredBytes();
-    return bytes;
-}
-
-void TEarlierCurves::Paint(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const
-{
-    const std::span<const long double> shown = plot.Samples();
-    const auto isShown = [&](const Run &r) { return r.Of(quantity).Matches(shown, plot.XMax()); };
-    for (auto it = FRuns.rbegin(); it != FRuns.rend(); ++it)
-        if (isShown(*it)) {
-            z = it->z;
-            break;
-        }
-    std::vector<const solver::CurveSketch *> picked;
-    for (auto it = FRuns.rbegin(); it != FRuns.rend() && picked.size() < kShown; ++it)
-        if (it->z == z && !isShown(*it))
-            picked.push_back(&it->Of(quantity));
-    if (picked.empty())
+    if (sketches.empty())
         return;
-
-    vcl::TCanvas &canvas = plot.Canvas();
     canvas.Pen().Color = kEarlierCurveColor;
-    for (auto it = picked.rbegin(); it != picked.rend(); ++it)
-        PaintSketch(plot, **it);
+    for (const model::CurveSketch *sketch : sketches)
+        PaintSketch(canvas, area, *sketch);
     canvas.Pen().Color = vcl::clBlack;
 }

@@ -1,40 +1,18 @@
-// Earlier curves shown in light grey under the current one: reduced copies
-// of the last runs of each element, drawn through a plot's canvas so that
-// every target of the plot's drawing gets them.
+// Earlier curves shown in light grey under the current one: the model's
+// sketches of the last runs, drawn through a plot's canvas so that every
+// target of the plot's drawing gets them.
 #pragma once
 
-#include <solver/CurveSketch.h>
+#include "PlotArea.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <deque>
+#include <model/CurveSketch.h>
 
-class TFunction;
+#include <vector>
 
-enum class TCurveQuantity { Probability, Psi };
+namespace vcl {
+class TCanvas;
+}
 
-class TEarlierCurves {
-public:
-    // Shown at most, per element and quantity.
-    static constexpr std::size_t kShown = 5;
-
-    // Keeps reduced copies of the curves the two plots hold now.
-    void Add(std::int32_t z, const TFunction &probability, const TFunction &psi);
-    void Clear() { FRuns.clear(); }
-    std::size_t Runs() const { return FRuns.size(); }
-    std::size_t StoredBytes() const;
-
-    // Draws on plot, in light grey, the newest kShown kept curves of the
-    // element whose curve the plot shows (z when the plot's curve is none
-    // of the kept ones), leaving out copies of the plot's own curve.
-    void Paint(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const;
-
-private:
-    struct Run {
-        std::int32_t z;
-        solver::CurveSketch probability;
-        solver::CurveSketch psi;
-        const solver::CurveSketch &Of(TCurveQuantity q) const { return q == TCurveQuantity::Psi ? psi : probability; }
-    };
-    std::deque<Run> FRuns; // oldest first; per element kShown + 1 at most
-};
+// Oldest first, so the newest lies on top.
+void PaintEarlierCurves(vcl::TCanvas &canvas, const TPlotArea &area,
+                        const std::vector<const model::CurveSketch *> &sketches);

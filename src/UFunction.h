@@ -2,6 +2,9 @@
 // with axes, scales, maximum markers and the title on the control's bitmap.
 #pragma once
 
+#include "PlotArea.h"
+
+#include <rtl/SampleBuffer.h>
 #include <vcl/ExtCtrls.h>
 
 #include <QPoint>
@@ -9,23 +12,13 @@
 #include <QString>
 
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
 #include <span>
 #include <vector>
-
-// A plot's world window on a bitmap of width x height pixels: the one rule
-// that maps world points to pixels. Raises on equal range ends and on
-// points that do not convert to an integer.
-struct TPlotArea {
-    long double xMin, xMax, yMin, yMax;
-    std::int32_t width, height;
-
-    std::int32_t Column(long double x) const;
-    std::int32_t Row(long double y) const;
-};
 
 // One tick of a scale: a line and its label (empty when making the label
 // raised: the line stands, the label never came).
@@ -61,38 +54,26 @@ public:
     TFunction(QWidget *parent, int left, int top, int height, int width);
     ~TFunction() override;
 
-    std::int32_t Count() const { return FCount; }
+    std::int32_t Count() const { return FValues->Count(); }
     // Keeps the first samples and adds zeros. A negative count is taken
-    // as 0 so that the array always holds Count + 1 samples. The zeros are
-    // the system's fresh pages, so samples a run never writes cost nothing.
+    // as 0 so that the array always holds Count + 1 samples.
     void SetCount(std::int32_t n);
 
-    long double Values(std::int32_t i) const
-    {
-        assert(i >= 0 && i <= FCount);
-        return FValues[static_cast<std::size_t>(i)];
-    }
-    void SetValues(std::int32_t i, long double v)
-    {
-        assert(i >= 0 && i <= FCount);
-        FAsDrawn = false;
-        FValues[static_cast<std::size_t>(i)] = v;
-    }
-    // The contiguous sample array, for the integrator to write in place.
-    long double *Data()
-    {
-        FAsDrawn = false;
-        return FValues;
-    }
-    // Samples 0..Count for the integrator to write; the picture is then no
-    // longer the one drawn.
-    std::span<long double> WritableSamples()
-    {
-        FAsDrawn = false;
-        return {FValues, static_cast<std::size_t>(FCount) + 1};
-    }
+    long double Values(std::int32_t i) const { return (*FValues)[i]; }
+    void SetValues(std::int32_t i, long double v) { OwnSamples().Set(i, v); }
+    // Samples 0..Count for writing in place; the picture is then no longer
+    // the one drawn.
+    std::span<long double> WritableSamples() { return OwnSamples().Writable(); }
     // Samples 0..Count for reading; the picture stays as drawn.
-    std::span<const long double> Samples() const { return {FValues, static_cast<std::size_t>(FCount) + 1}; }
+    std::span<const long double> Samples() const { return FValues->Samples(); }
+    // Shows samples kept elsewhere (not owned; they must outlive their
+    // showing). Writing a sample or the count afterwards copies them into
+    // the plot's own array first.
+    void ShowSamples(const rtl::SampleBuffer &samples) { FValues = &samples; }
+    // Back to the plot's own array, as it was left.
+    void ShowOwnSamples() { FValues = &FOwnValues; }
+    // The plot's own array, for filling it on its own.
+    rtl::SampleBuffer &OwnSamples();
 
     long double XMin() const { return FXMin; }
     long double XMax() const { return FXMax; }
@@ -102,8 +83,12 @@ public:
     void SetXMax(long double v) { FXMax = v, FAsDrawn = false; }
     void SetYMin(long double v) { FYMin = v, FAsDrawn = false; }
     void SetYMax(long double v) { FYMax = v, FAsDrawn = false; }
+    // Writing the window it has keeps the picture as drawn.
     void SetWindow(long double xMin, long double xMax, long double yMin, long double yMax)
     {
+        const auto same = [](long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); };
+        if (same(xMin, FXMin) && same(xMax, FXMax) && same(yMin, FYMin) && same(yMax, FYMax))
+            return;
         FXMin = xMin;
         FXMax = xMax;
         FYMin = yMin;
@@ -146,11 +131,8 @@ private:
     void DrawScales();
     void DrawMaximumMarkers(long double dx);
 
-    // Count + 1 samples in a private anonymous mapping of FBytes bytes;
-    // everything past the samples is zero.
-    long double *FValues = nullptr;
-    std::size_t FBytes = 0;
-    std::int32_t FCount = 0;
+    rtl::SampleBuffer FOwnValues;
+    const rtl::SampleBuffer *FValues = &FOwnValues;
     std::int32_t FPx = 0;
     std::int32_t FPy = 0;
     long double FXMin = -1;
@@ -160,6 +142,8 @@ private:
     QString FTitle;
     // The samples, window, title and size are those of the last Draw.
     bool FAsDrawn = false;
+    const rtl::SampleBuffer *FDrawnValues = nullptr;
+    std::uint64_t FDrawnVersion = 0;
     QSize FDrawnSize;
     // The canvas state that Draw started from (a failed Draw leaves its own).
     vcl::TPen FDrawnPen;

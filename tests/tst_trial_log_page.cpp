@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <set>
@@ -149,9 +149,9 @@ void TestTrialLogPage::Manual()
 QStringList TestTrialLogPage::Column(int column) const
 {
     QStringList out;
-    QTableWidget *t = fx.form->TrialLog()->Table();
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << t->item(r, column)->text();
+    QTableView *t = fx.form->TrialLog()->Table();
+    for (int r = 0; r < t->model()->rowCount(); ++r)
+        out << t->model()->index(r, column).data().toString();
     return out;
 }
 
@@ -166,12 +166,12 @@ void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
     QCOMPARE(F().PageControl1->Pages(2), F().TabSheet4);
     QCOMPARE(Page().font(), F().font());
     QCOMPARE(Page().Table()->font(), F().font());
-    QCOMPARE(Page().Table()->rowCount(), 0);
+    QCOMPARE(Page().Table()->model()->rowCount(), 0);
     QVERIFY(!Page().EarlierCurvesBox()->isChecked());
     QCOMPARE(Page().BracketsLabel()->text(), QString("Noch kein Eigenwert eingegrenzt."));
     QStringList headings;
-    for (int c = 0; c < Page().Table()->columnCount(); ++c)
-        headings << Page().Table()->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < Page().Table()->model()->columnCount(); ++c)
+        headings << Page().Table()->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(headings, TTrialLogPage::Headings());
     for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().ApplyButton(), Page().ClearButton(),
                                                        Page().SaveButton(), Page().EarlierCurvesBox()})
@@ -187,7 +187,7 @@ void TestTrialLogPage::threeRunsAroundTheGroundState()
     for (const QString e : {"-14", "-13.6057", "-13"})
         Automatic(e);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table()->rowCount(), 3);
+    QCOMPARE(Page().Table()->model()->rowCount(), 3);
     QCOMPARE(Column(0), (QStringList{"3", "2", "1"}));
     QCOMPARE(Column(3), (QStringList{"-13", "-13,6057", "-14"}));
     QCOMPARE(Column(1), (QStringList{"automatisch", "automatisch", "automatisch"}));
@@ -201,7 +201,7 @@ void TestTrialLogPage::threeRunsAroundTheGroundState()
     QCOMPARE(Column(11)[1], QString("3,681E-05"));
     QCOMPARE(Column(9), (QStringList{"-", "+", "+"}));
     std::vector<int> signs;
-    for (const auto &e : Page().Log().Entries())
+    for (const auto &e : Page().Calculation().Log().Entries())
         signs.push_back(e.analysis.endSign);
     QCOMPARE(signs, (std::vector<int>{1, 1, -1}));
     QCOMPARE(Page().BracketsLabel()->text(),
@@ -227,7 +227,7 @@ void TestTrialLogPage::noRowForAFailedCommand()
     Automatic("-14");
     Automatic(energy);
     QCOMPARE(fx.Errors(), QStringList{error});
-    QCOMPARE(Page().Table()->rowCount(), 1);
+    QCOMPARE(Page().Table()->model()->rowCount(), 1);
     QCOMPARE(Column(3), QStringList{"-14"});
 }
 
@@ -238,8 +238,8 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     F().LabeledEdit2->setText("0.5");
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table()->rowCount(), 2);
-    const QStringList row = TTrialLogPage::Cells(Page().Log().Entries().back());
+    QCOMPARE(Page().Table()->model()->rowCount(), 2);
+    const QStringList row = TTrialLogPage::Cells(Page().Calculation().Log().Entries().back());
     QCOMPARE(row[1], QString("manuell"));
     QCOMPARE(row[5], QString("400"));
     QCOMPARE(row[6], QString("0,5"));
@@ -247,7 +247,7 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     F().LabeledEdit1->setText("abc");
     Manual();
     QCOMPARE(fx.Errors(), QStringList{" Der maximale X-Wert ist unsinnig! "});
-    QCOMPARE(Page().Table()->rowCount(), 2);
+    QCOMPARE(Page().Table()->model()->rowCount(), 2);
 }
 
 // Select a row by keyboard, "Übernehmen": element, energy and, for
@@ -314,7 +314,7 @@ void TestTrialLogPage::applyRestoresTheFields()
     QCOMPARE(F().Steps()->Value(), steps);
     QCOMPARE(F().PageControl1->ActivePage(), F().TabSheet2);
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), draws);
-    QCOMPARE(Page().Table()->rowCount(), 3);
+    QCOMPARE(Page().Table()->model()->rowCount(), 3);
     QVERIFY(fx.Errors().isEmpty());
 }
 
@@ -336,8 +336,8 @@ void TestTrialLogPage::clearAsks()
     QCOMPARE(fx.boxes.size(), std::size_t{1});
     QCOMPARE(fx.boxes[0].kind, vcl::TBoxKind::Confirmation);
     QCOMPARE(fx.boxes[0].text, QString("Protokoll leeren?"));
-    QCOMPARE(Page().Table()->rowCount(), yes ? 0 : 2);
-    QCOMPARE(Page().EarlierCurves().Runs(), std::size_t{yes ? 0u : 2u});
+    QCOMPARE(Page().Table()->model()->rowCount(), yes ? 0 : 2);
+    QCOMPARE(Page().Calculation().Earlier().Runs(), std::size_t{yes ? 0u : 2u});
     QCOMPARE(Page().BracketsLabel()->text().startsWith("Eigenwert"), !yes);
     if (yes) {
         Automatic("-15");
@@ -377,8 +377,8 @@ void TestTrialLogPage::csvRoundTrip()
     QCOMPARE(rows[0], TTrialLogPage::Headings());
     for (int r = 0; r < 2; ++r) {
         QStringList shown;
-        for (int c = 0; c < Page().Table()->columnCount(); ++c)
-            shown << Page().Table()->item(r, c)->text();
+        for (int c = 0; c < Page().Table()->model()->columnCount(); ++c)
+            shown << Page().Table()->model()->index(r, c).data().toString();
         QCOMPARE(rows[r + 1], shown);
     }
     // The three maxima of 3s in one field, quoted where the separator is ";".
@@ -432,7 +432,7 @@ void TestTrialLogPage::markersAndLogAgree()
     for (const auto &c : fx.probabilityCalls)
         if (c.kind == vcl::TCanvasCall::Kind::TextOut && c.font.Color == vcl::clBlue)
             labels << c.text;
-    const solver::RunAnalysis &a = Page().Log().Entries().back().analysis;
+    const solver::RunAnalysis &a = Page().Calculation().Log().Entries().back().analysis;
     QCOMPARE(a.maximaCount, labels.size());
     QVERIFY(labels.size() > int(solver::kKeptMaxima));
     QStringList kept;
@@ -500,14 +500,14 @@ PageState StateOf(TForm1 &form)
     TTrialLogPage &page = *form.TrialLog();
     PageState s;
     s.chain = FocusChain(&form);
-    QTableWidget *t = page.Table();
-    for (int r = 0; r < t->rowCount(); ++r) {
+    QTableView *t = page.Table();
+    for (int r = 0; r < t->model()->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < t->columnCount(); ++c)
-            row << t->item(r, c)->text();
+        for (int c = 0; c < t->model()->columnCount(); ++c)
+            row << t->model()->index(r, c).data().toString();
         s.rows << row;
     }
-    for (int c = 0; c < t->columnCount(); ++c)
+    for (int c = 0; c < t->model()->columnCount(); ++c)
         s.widths << t->columnWidth(c);
     for (const QModelIndex &i : t->selectionModel()->selectedIndexes())
         s.selected << i.row();
@@ -570,7 +570,7 @@ void TestTrialLogPage::earlierCurvesOffKeepsThePixels()
         F().Button1->click();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table()->rowCount(), 4);
+    QCOMPARE(Page().Table()->model()->rowCount(), 4);
     QCOMPARE(QString(BitmapDigest(F().Probability()->Bitmap())), QString("17ceb23b219ad823"));
     QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("d511d5532f7c7eda"));
     // On and off again: the same picture.
@@ -711,8 +711,8 @@ void TestTrialLogPage::fiveMillionStepRunsCostKilobytes()
         Manual();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().EarlierCurves().Runs(), std::size_t{5});
-    const std::size_t kept = Page().EarlierCurves().StoredBytes();
+    QCOMPARE(Page().Calculation().Earlier().Runs(), std::size_t{5});
+    const std::size_t kept = Page().Calculation().Earlier().StoredBytes();
     const std::size_t full = std::size_t{5} * 2 * 1000001 * sizeof(long double);
     qInfo("five 1e6-step runs: %zu bytes kept (%.1f KiB), %zu bytes of samples (%.1f MiB)", kept, kept / 1024.0,
           full, full / 1048576.0);

@@ -123,7 +123,7 @@ struct Plots {
             psi->SetValues(i, -odd[(i + 3) % 8] / 7);
         }
     }
-    std::vector<TSampleColumn> Columns() const { return {{"W(r)", w}, {"Psi(r)", psi}}; }
+    TSampleTable Columns() const { return {w->XMax(), {{"W(r)", w->Samples()}, {"Psi(r)", psi->Samples()}}}; }
 
     // Values a plot can draw, and the W plot drawn with them.
     void Drawn()
@@ -452,7 +452,7 @@ void TestWorksheet::csvSplitKeepsLineOrder()
     Plots plots(100003);
     for (std::int32_t i = 0; i <= plots.psi->Count(); ++i)
         plots.psi->SetValues(i, i);
-    const QList<QByteArray> lines = SamplesCsv({{"Psi(r)", plots.psi}}).split('\n');
+    const QList<QByteArray> lines = SamplesCsv({plots.psi->XMax(), {{"Psi(r)", plots.psi->Samples()}}}).split('\n');
     QCOMPARE(lines.size(), 100003 + 3);
     for (int i = 0; i <= 100003; ++i) {
         const QByteArray &line = lines[i + 1];
