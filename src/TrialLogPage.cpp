@@ -90,6 +90,9 @@ void TTrialLogPage::Build()
     FBracketsLabel->setObjectName(QStringLiteral("FBracketsLabel"));
     FBracketsLabel->setTextFormat(Qt::PlainText);
     FBracketsLabel->setWordWrap(true);
+    FBracketsLabel->setToolTip(
+        QStringLiteral("Zwei benachbarte Energien unter 0 eV eines Elements schließen so viele Eigenwerte ein, "
+                       "wie sich ihre Knotenzahlen unterscheiden"));
 
     FApplyButton = Hinted(new vcl::TButton(QStringLiteral("Übernehmen"), this),
                          QStringLiteral("Element, Energie und Anfangswerte des Eintrags in die Berechnung übernehmen"));

@@ -173,8 +173,9 @@ void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
     for (int c = 0; c < Page().Table()->columnCount(); ++c)
         headings << Page().Table()->horizontalHeaderItem(c)->text();
     QCOMPARE(headings, TTrialLogPage::Headings());
-    for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().ApplyButton(), Page().ClearButton(),
-                                                       Page().SaveButton(), Page().EarlierCurvesBox()})
+    for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().BracketsLabel(), Page().ApplyButton(),
+                                                       Page().ClearButton(), Page().SaveButton(),
+                                                       Page().EarlierCurvesBox()})
         QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName()));
     // The page fills its sheet, at any window size.
     F().resize(900, 600);
