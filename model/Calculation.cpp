@@ -79,6 +79,8 @@ long double Calculation::Enter(TField field, std::string text)
     case TField::Range:
         FInputs.rangeText = std::move(text);
         FInputs.xmax = fp::Mul(v, solver::kPicometresToMetres);
+        if (FTakenOverRange && FTakenOverRange->text == FInputs.rangeText)
+            FInputs.xmax = FTakenOverRange->xmax;
         break;
     case TField::Psi0:
         FInputs.psi0 = v;
@@ -154,6 +156,7 @@ const TrialEntry &Calculation::Record(TTrialCommand command)
     e.energy = FInputs.energy;
     e.steps = FProbability.Count();
     e.rangeText = FInputs.rangeText;
+    e.xmax = FProbabilityWindow.xMax;
     e.psi0Text = FInputs.psi0Text;
     e.dpsi0Text = FInputs.dpsi0Text;
     e.analysis = solver::AnalyseRun(FProbability.Samples(), FPsi.Samples(), FProbabilityWindow.xMax);
@@ -193,21 +196,13 @@ void Calculation::SetYMax(long double yMax)
     Notify(static_cast<unsigned>(TChange::Run));
 }
 
-std::optional<TakenOver> Calculation::TakeOver(std::int32_t number) const
+std::optional<TakenOver> Calculation::TakeOver(std::int32_t number)
 {
     for (const TrialEntry &e : FLog.Entries()) {
         if (e.number != number)
             continue;
-        TakenOver t;
-        t.z = e.z;
-        t.energyText = e.energyText;
-        if (e.command == TTrialCommand::Manual) {
-            t.rangeText = e.rangeText;
-            t.psi0Text = e.psi0Text;
-            t.dpsi0Text = e.dpsi0Text;
-            t.steps = e.steps;
-        }
-        return t;
+        FTakenOverRange = TakenOverRange{e.rangeText, e.xmax};
+        return TakenOver{e.z, e.energyText, e.rangeText, e.psi0Text, e.dpsi0Text, e.steps};
     }
     return std::nullopt;
 }

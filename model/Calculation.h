@@ -66,13 +66,12 @@ struct PlotWindow {
     bool operator==(const PlotWindow &) const = default;
 };
 
-// What "Übernehmen" writes back: element and energy always, the rest only
-// for a "manuell" entry, whose values the student typed.
+// What "Übernehmen" writes back into the fields: everything the entry's
+// run used, so that "manuell" repeats it.
 struct TakenOver {
     std::int32_t z = 1;
-    std::string energyText;
-    std::optional<std::string> rangeText, psi0Text, dpsi0Text;
-    std::optional<std::int32_t> steps;
+    std::string energyText, rangeText, psi0Text, dpsi0Text;
+    std::int32_t steps = 0;
 };
 
 // Run: samples or windows; Log: the trial log and the sketches.
@@ -92,7 +91,8 @@ public:
 
     // The commands' steps, for a window that shows each effect as it comes.
     // A number field by the number-entry rule; its value and normalised
-    // text become the inputs (the range in metres).
+    // text become the inputs (the range in metres; while its text is that
+    // of the entry taken over last, that entry's range to the bit).
     long double Enter(TField field, std::string text);
     // "automatisch" from the energy entered: the range (and W's x window),
     // its text and the step count; a fault raises InputError(Energy).
@@ -109,7 +109,11 @@ public:
     // Both windows' top, from the "Wmax in %" value.
     void SetYMax(long double yMax);
 
-    std::optional<TakenOver> TakeOver(std::int32_t number) const;
+    // The fields of log entry number, or none. Its range text stands for
+    // the entry's range to the bit until ForgetTakenOverRange: an estimated
+    // range read back from its text can be another real.
+    std::optional<TakenOver> TakeOver(std::int32_t number);
+    void ForgetTakenOverRange() { FTakenOverRange.reset(); }
     void ClearLog();
 
     const Inputs &LastInputs() const { return FInputs; }
@@ -134,6 +138,11 @@ private:
 
     Inputs FInputs;
     long double FB = 0; // the estimate's b, for the start values
+    struct TakenOverRange {
+        std::string text;
+        long double xmax;
+    };
+    std::optional<TakenOverRange> FTakenOverRange;
     rtl::SampleBuffer FProbability{100000};
     rtl::SampleBuffer FPsi{100000};
     PlotWindow FProbabilityWindow, FPsiWindow;

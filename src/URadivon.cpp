@@ -505,6 +505,8 @@ void TForm1::ConnectTrialLog()
     vcl::SetAlign(TrialLogPage, vcl::alClient);
     vcl::AlignChildren(TabSheet4);
     TrialLogPage->OnApply = [this](std::int32_t number) { ApplyTrial(number); };
+    // Edited by hand, the range is the field's text again.
+    connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { Calculation->ForgetTakenOverRange(); });
     TrialLogPage->OnEarlierCurvesChange = [this](QObject *s) { TrialLogPageChange(s); };
     const auto paintEarlier = [this](TFunction *plot, model::TQuantity quantity) {
         if (TrialLogPage->ShowEarlierCurves())
@@ -540,12 +542,10 @@ void TForm1::ApplyTrial(std::int32_t number)
     ComboBox1->SetText(ComboBox1->itemText(entry->z - 1));
     ComboBox1Select(ComboBox1);
     LabeledEdit4->SetText(QString::fromStdString(entry->energyText));
-    if (entry->steps) {
-        LabeledEdit1->SetText(QString::fromStdString(*entry->rangeText));
-        LabeledEdit2->SetText(QString::fromStdString(*entry->psi0Text));
-        LabeledEdit3->SetText(QString::fromStdString(*entry->dpsi0Text));
-        StepsEdit->SetValue(*entry->steps);
-    }
+    LabeledEdit1->SetText(QString::fromStdString(entry->rangeText));
+    LabeledEdit2->SetText(QString::fromStdString(entry->psi0Text));
+    LabeledEdit3->SetText(QString::fromStdString(entry->dpsi0Text));
+    StepsEdit->SetValue(entry->steps);
     PageControl1->SetActivePage(TabSheet2);
     LabeledEdit4->SetFocus();
 }

@@ -193,26 +193,40 @@ void TestModel::errors()
     QCOMPARE(SampleDigest(c.Samples(model::TQuantity::Psi)), before);
 }
 
-// "Übernehmen": a "manuell" entry gives back everything typed, an
-// "automatisch" one only element and energy; unknown numbers give nothing.
+// "Übernehmen" gives back every field of the entry; "manuell" then runs the
+// entry's range to the bit, also where an estimated range is another real
+// than its text read back (-4,4 eV: 7 x 130 pm, shown as "910"), until the
+// range is typed anew.
 void TestModel::takeOver()
 {
     model::Calculation c;
-    c.Automatic(2, "-54,4228");
-    c.Manual(1, "-13,5", "400", "0,5", "-1E10", 2000);
+    c.Automatic(1, "-4,4");
+    const long double estimated = c.Window(model::TQuantity::Psi).xMax;
+    c.Manual(2, "-13,5", "400", "0,5", "-1E10", 2000);
+    QVERIFY(!c.TakeOver(3));
     const std::optional<model::TakenOver> automatic = c.TakeOver(1);
     QVERIFY(automatic);
-    QCOMPARE(automatic->z, 2);
-    QCOMPARE(automatic->energyText, std::string("-54,4228"));
-    QVERIFY(!automatic->rangeText && !automatic->psi0Text && !automatic->dpsi0Text && !automatic->steps);
+    QCOMPARE(automatic->z, 1);
+    QCOMPARE(automatic->energyText, std::string("-4,4"));
+    QCOMPARE(automatic->rangeText, std::string("910"));
+    QCOMPARE(automatic->psi0Text, c.Log().Entries().front().psi0Text);
+    QCOMPARE(automatic->steps, 100000);
+    const auto again = [&] {
+        c.Manual(automatic->z, automatic->energyText, automatic->rangeText, automatic->psi0Text,
+                 automatic->dpsi0Text, automatic->steps);
+        return c.Window(model::TQuantity::Psi).xMax == estimated && c.Log().Entries().back().xmax == estimated;
+    };
+    QVERIFY(again());
+    c.ForgetTakenOverRange();
+    QVERIFY(!again());
+
     const std::optional<model::TakenOver> manual = c.TakeOver(2);
     QVERIFY(manual);
-    QCOMPARE(manual->z, 1);
-    QCOMPARE(*manual->rangeText, std::string("400"));
-    QCOMPARE(*manual->psi0Text, std::string("0,5"));
-    QCOMPARE(*manual->dpsi0Text, std::string("-1E10"));
-    QCOMPARE(*manual->steps, 2000);
-    QVERIFY(!c.TakeOver(3));
+    QCOMPARE(manual->z, 2);
+    QCOMPARE(manual->rangeText, std::string("400"));
+    QCOMPARE(manual->psi0Text, std::string("0,5"));
+    QCOMPARE(manual->dpsi0Text, std::string("-1E10"));
+    QCOMPARE(manual->steps, 2000);
 }
 
 void TestModel::clearLogAndNotice()
