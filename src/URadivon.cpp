@@ -3,6 +3,7 @@
 #include "UMyPopupmenu.h"
 #include "UMySpinEdit.h"
 #include "TrialLogPage.h"
+#include "EnterKey.h"
 
 #include <solver/Constants.h>
 #include <vcl/Dialogs.h>
@@ -263,6 +264,10 @@ void TForm1::FormCreate(QObject *)
     PlotMenu = new TMyPopupmenu();
     WirePictureCommands();
     ConnectTrialLog();
+    // Enter runs the command that reads the field.
+    ClickOnEnter(LabeledEdit4, Button1);
+    for (vcl::TLabeledEdit *field : {LabeledEdit1, LabeledEdit2, LabeledEdit3})
+        ClickOnEnter(field, Button3);
 }
 
 QString TForm1::PlotTitle() const
