@@ -4,6 +4,7 @@
 #include "UMySpinEdit.h"
 #include "TrialLogPage.h"
 #include "EarlierCurves.h"
+#include "EnterKey.h"
 
 #include <model/Calculation.h>
 #include <solver/Constants.h>
@@ -260,6 +261,10 @@ void TForm1::FormCreate(QObject *)
     });
     ShowRun();
     ConnectTrialLog();
+    // Enter runs the command that reads the field.
+    ClickOnEnter(LabeledEdit4, Button1);
+    for (vcl::TLabeledEdit *field : {LabeledEdit1, LabeledEdit2, LabeledEdit3})
+        ClickOnEnter(field, Button3);
 }
 
 void TForm1::ShowRun(TFunction *plot, model::TQuantity quantity)
