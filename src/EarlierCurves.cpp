@@ -22,7 +22,7 @@ bool RowOf(const TPlotArea &area, long double y, int &row)
 
 // Column by column like the curve itself: each column takes the kept
 // sample nearest to its world x.
-void PaintSketch(vcl::TCanvas &canvas, const TPlotArea &area, const model::CurveSketch &sketch)
+void PaintSketch(vcl::TCustomCanvas &canvas, const TPlotArea &area, const model::CurveSketch &sketch)
 {
     const std::int32_t k = sketch.Intervals();
     if (k < 0 || !(sketch.XMax() > 0))
@@ -54,7 +54,7 @@ void PaintSketch(vcl::TCanvas &canvas, const TPlotArea &area, const model::Curve
 
 } // namespace
 
-void PaintEarlierCurves(vcl::TCanvas &canvas, const TPlotArea &area,
+void PaintEarlierCurves(vcl::TCustomCanvas &canvas, const TPlotArea &area,
                         const std::vector<const model::CurveSketch *> &sketches)
 {
     if (sketches.empty())

@@ -10,9 +10,9 @@
 #include <vector>
 
 namespace vcl {
-class TCanvas;
+class TCustomCanvas;
 }
 
 // Oldest first, so the newest lies on top.
-void PaintEarlierCurves(vcl::TCanvas &canvas, const TPlotArea &area,
+void PaintEarlierCurves(vcl::TCustomCanvas &canvas, const TPlotArea &area,
                         const std::vector<const model::CurveSketch *> &sketches);

@@ -147,12 +147,22 @@ void TFunction::Draw(const QString &title)
     FDrawnPen = canvas.Pen();
     FDrawnBrush = canvas.Brush();
     FDrawnFont = canvas.Font();
+    Paint(canvas);
+}
+
+void TFunction::Paint(vcl::TCustomCanvas &canvas)
+{
+    FCanvas = &canvas;
+    struct Done {
+        vcl::TCustomCanvas *&canvas;
+        ~Done() { canvas = nullptr; }
+    } done{FCanvas};
     // One repaint at the end, also when a step below raises: the picture
     // drawn so far is shown.
     const vcl::TCanvasBatch batch(canvas);
     canvas.Rectangle(0, 0, Width(), Height());
     if (OnDrawBackground)
-        OnDrawBackground(this);
+        OnDrawBackground(canvas);
     const std::int32_t count = Count();
     const long double dx = fp::Div(FXMax, count);
     DrawDecorations(dx);
@@ -190,35 +200,22 @@ bool TFunction::DrawVector(QPainter &painter)
 {
     if (!FAsDrawn || size() != FDrawnSize || FValues != FDrawnValues || FValues->Version() != FDrawnVersion)
         return false;
+    // The plot's last mapped point stays that of the bitmap's drawing.
     const std::int32_t px = FPx, py = FPy;
-    vcl::TCanvas &canvas = Canvas();
-    const vcl::TPen pen = canvas.Pen();
-    const vcl::TBrush brush = canvas.Brush();
-    const vcl::TFont font = canvas.Font();
-    const QPoint penPos = canvas.PenPos();
-    canvas.SetVectorTarget(&painter);
+    struct Keep {
+        TFunction &plot;
+        std::int32_t px, py;
+        ~Keep() { plot.FPx = px, plot.FPy = py; }
+    } keep{*this, px, py};
+    vcl::TPainterCanvas canvas(painter, Bitmap().size());
     canvas.Pen() = FDrawnPen;
     canvas.Brush() = FDrawnBrush;
     canvas.Font() = FDrawnFont;
-    // Back to the pixels with the canvas as it was, on every way out.
-    const auto restore = [&] {
-        canvas.Pen() = pen;
-        canvas.Brush() = brush;
-        canvas.Font() = font;
-        canvas.MoveTo(penPos.x(), penPos.y()); // not recorded: still the vector target
-        canvas.SetVectorTarget(nullptr);
-    };
     try {
-        Draw(FTitle);
+        Paint(canvas);
     } catch (const rtl::Exception &) {
         // The bitmap's Draw stopped at the same operation.
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
-    FPx = px;
-    FPy = py;
     return true;
 }
 
@@ -227,7 +224,7 @@ void TFunction::DrawDecorations(long double dx)
     DrawAxes();
     DrawScales();
     DrawMaximumMarkers(dx);
-    vcl::TCanvas &canvas = Canvas();
+    vcl::TCustomCanvas &canvas = *FCanvas;
     canvas.Font().Size = 16;
     canvas.Font().Style = vcl::Styles(vcl::fsUnderline);
     canvas.TextOut(10, 5, FTitle);
@@ -237,7 +234,7 @@ void TFunction::DrawDecorations(long double dx)
 
 void TFunction::DrawAxes()
 {
-    vcl::TCanvas &canvas = Canvas();
+    vcl::TCustomCanvas &canvas = *FCanvas;
     WorldToPixel(FXMin, 0, FPx, FPy);
     canvas.MoveTo(FPx, FPy);
     WorldToPixel(FXMax, 0, FPx, FPy);
@@ -348,7 +345,7 @@ TScale YScaleBelow(const TPlotArea &a)
 
 void TFunction::DrawScale(const TScale &scale)
 {
-    vcl::TCanvas &canvas = Canvas();
+    vcl::TCustomCanvas &canvas = *FCanvas;
     for (const TTick &tick : scale.ticks) {
         canvas.MoveTo(tick.from.x(), tick.from.y());
         canvas.LineTo(tick.to.x(), tick.to.y());
@@ -373,7 +370,7 @@ void TFunction::DrawScales()
 
 void TFunction::DrawMaximumMarkers(long double dx)
 {
-    vcl::TCanvas &canvas = Canvas();
+    vcl::TCustomCanvas &canvas = *FCanvas;
     canvas.Pen().Width = 1;
     canvas.Pen().Style = vcl::psDot;
     canvas.Pen().Color = vcl::clBlue;

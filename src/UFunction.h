@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -110,19 +111,22 @@ public:
     void Draw(const QString &title);
 
     // Repeats the last Draw on painter as vector drawing, in picture
-    // coordinates; the plot and its bitmap stay as they are. False, with
-    // nothing drawn, when the plot has changed since (or never drew): then
-    // only the bitmap still shows that picture.
+    // coordinates; the plot, its bitmap and its canvas stay as they are.
+    // False, with nothing drawn, when the plot has changed since (or never
+    // drew): then only the bitmap still shows that picture.
     bool DrawVector(QPainter &painter);
 
-    // Runs inside Draw on the cleared picture: what it draws on Canvas()
-    // lies under axes, scales, markers, title and curve.
-    vcl::TNotifyEvent OnDrawBackground;
+    // Runs inside every drawing on the cleared picture: what it draws on
+    // the canvas it is given lies under axes, scales, markers, title and
+    // curve.
+    std::function<void(vcl::TCustomCanvas &)> OnDrawBackground;
 
     // The window and the control's current size, as WorldToPixel maps them.
     TPlotArea Area() const;
 
 private:
+    // The picture from the model on canvas: Draw's steps after the title.
+    void Paint(vcl::TCustomCanvas &canvas);
     // The row of world y: the rule of WorldToPixel, also used by the curve.
     std::int32_t Row(long double y) const;
     void DrawScale(const TScale &scale);
@@ -140,6 +144,8 @@ private:
     long double FYMin = -1;
     long double FYMax = 1;
     QString FTitle;
+    // What the drawing in progress draws on.
+    vcl::TCustomCanvas *FCanvas = nullptr;
     // The samples, window, title and size are those of the last Draw.
     bool FAsDrawn = false;
     const rtl::SampleBuffer *FDrawnValues = nullptr;

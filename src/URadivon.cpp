@@ -513,14 +513,16 @@ void TForm1::ConnectTrialLog()
     // Edited by hand, the range is the field's text again.
     connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { Calculation->ForgetTakenOverRange(); });
     TrialLogPage->OnEarlierCurvesChange = [this](QObject *s) { TrialLogPageChange(s); };
-    const auto paintEarlier = [this](TFunction *plot, model::TQuantity quantity) {
+    const auto paintEarlier = [this](vcl::TCustomCanvas &canvas, TFunction *plot, model::TQuantity quantity) {
         if (TrialLogPage->ShowEarlierCurves())
-            PaintEarlierCurves(plot->Canvas(), plot->Area(), Calculation->EarlierCurves(quantity, Z));
+            PaintEarlierCurves(canvas, plot->Area(), Calculation->EarlierCurves(quantity, Z));
     };
-    ProbabilityPlot->OnDrawBackground = [this, paintEarlier](QObject *) {
-        paintEarlier(ProbabilityPlot, model::TQuantity::Probability);
+    ProbabilityPlot->OnDrawBackground = [this, paintEarlier](vcl::TCustomCanvas &canvas) {
+        paintEarlier(canvas, ProbabilityPlot, model::TQuantity::Probability);
     };
-    PsiPlot->OnDrawBackground = [this, paintEarlier](QObject *) { paintEarlier(PsiPlot, model::TQuantity::Psi); };
+    PsiPlot->OnDrawBackground = [this, paintEarlier](vcl::TCustomCanvas &canvas) {
+        paintEarlier(canvas, PsiPlot, model::TQuantity::Psi);
+    };
     // The page makes its controls when first shown; they follow Button5.
     TrialLogPage->OnBuild = [this](QObject *) {
         QWidget *previous = Button5;
