@@ -52,6 +52,17 @@ void PaintConvergence(vcl::TCanvas &canvas, QSize size, const std::vector<TConve
         canvas.TextOut(10, 10 + 2 * textHeight, QStringLiteral("Keine Werte."));
         return;
     }
+    // Slope -1 half a decade under the first point of the last range, where
+    // the range matters least: beside the points, not on them.
+    const TConvergenceSeries *guide = nullptr;
+    for (const TConvergenceSeries &s : series)
+        if (!s.points.empty())
+            guide = &s;
+    const long double guideX = std::log10(static_cast<long double>(guide->points.front().first));
+    const long double guideY = std::log10(guide->points.front().second) - 0.5L;
+    const auto guideAt = [&](long double x) { return guideY - (x - guideX); };
+    lo = std::min({lo, guideAt(3), guideAt(6)});
+    hi = std::max({hi, guideAt(3), guideAt(6)});
     const int yLo = static_cast<int>(std::floor(lo)), yHi = std::max(static_cast<int>(std::ceil(hi)), yLo + 1);
     const long double xLo = 2.8L, xHi = 6.2L;
     const int left = 70, right = w - 20, top = 15 + 2 * textHeight, bottom = h - 2 * textHeight - 10;
@@ -80,23 +91,15 @@ void PaintConvergence(vcl::TCanvas &canvas, QSize size, const std::vector<TConve
         canvas.TextOut(left - 10 - canvas.TextExtent(Decade(k)).width(), y - textHeight / 2, Decade(k));
     }
 
-    // Slope -1 through the first point of the last range, where the range
-    // matters least.
-    const TConvergenceSeries *guide = nullptr;
-    for (const TConvergenceSeries &s : series)
-        if (!s.points.empty())
-            guide = &s;
-    if (guide) {
-        const long double x0 = std::log10(static_cast<long double>(guide->points.front().first));
-        const long double y0 = std::log10(guide->points.front().second);
+    {
         canvas.Pen().Color = 0x808080;
         canvas.Pen().Width = 1;
         const long double xa = 3, xb = 6;
         const int steps = 24;
         for (int i = 0; i < steps; i += 2) {
             const long double a = xa + (xb - xa) * i / steps, b = xa + (xb - xa) * (i + 1) / steps;
-            canvas.MoveTo(col(a), row(y0 - (a - x0)));
-            canvas.LineTo(col(b), row(y0 - (b - x0)));
+            canvas.MoveTo(col(a), row(guideAt(a)));
+            canvas.LineTo(col(b), row(guideAt(b)));
         }
         canvas.Pen().Width = 2;
     }
@@ -126,7 +129,7 @@ void PaintConvergence(vcl::TCanvas &canvas, QSize size, const std::vector<TConve
         canvas.TextOut(legendX + 30, ly, s.label);
         legendX = canvas.PenPos().x() + 20;
     }
-    if (guide) {
+    {
         const int ly = top - textHeight - 2;
         canvas.Pen().Color = 0x808080;
         canvas.Pen().Width = 1;

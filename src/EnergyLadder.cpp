@@ -122,7 +122,7 @@ void PaintLadder(vcl::TCanvas &canvas, QSize size, const TLadder &l)
         return;
     }
 
-    const int top = legendRow + 2 * textHeight + 10;
+    const int top = legendRow + 3 * textHeight + 6;
     const int bottom = h - textHeight - 10;
     const int axisX = 90;
     const int bandRight = std::max(axisX + 60, w - 250);
@@ -133,7 +133,7 @@ void PaintLadder(vcl::TCanvas &canvas, QSize size, const TLadder &l)
     // Axis with ticks: 0 at the top, the lowest try at the bottom.
     canvas.MoveTo(axisX, top - 5);
     canvas.LineTo(axisX, bottom + 1);
-    canvas.TextOut(axisX + 8, top - textHeight - 8, QStringLiteral("E in eV"));
+    canvas.TextOut(axisX + 8, top - textHeight - 4, QStringLiteral("E in eV"));
     const long double step = TickStep(-l.bottom);
     for (int k = 0;; ++k) {
         const long double e = -step * k;
@@ -163,9 +163,6 @@ void PaintLadder(vcl::TCanvas &canvas, QSize size, const TLadder &l)
     canvas.Brush().Color = vcl::clWhite;
     canvas.Pen().Color = vcl::clBlack;
     canvas.Pen().Width = 2;
-    const std::vector<int> bandLabelRows = SpreadRows(bandRows, textHeight, top - textHeight / 2, h - 2);
-    for (std::size_t i = 0; i < l.bands.size(); ++i)
-        canvas.TextOut(bandRight + 6, bandLabelRows[i], l.bands[i].states);
 
     // Exact levels: dashed lines over the bands, labels further right.
     std::vector<int> levelRows;
@@ -189,6 +186,10 @@ void PaintLadder(vcl::TCanvas &canvas, QSize size, const TLadder &l)
     for (std::size_t i = 0; i < shown.size(); ++i)
         canvas.TextOut(levelLabelX, labelRows[i], shown[i]->label);
     canvas.Font().Color = vcl::clBlack;
+    // The bands' names over the levels' leader lines.
+    const std::vector<int> bandLabelRows = SpreadRows(bandRows, textHeight, top - textHeight / 2, h - 2);
+    for (std::size_t i = 0; i < l.bands.size(); ++i)
+        canvas.TextOut(bandRight + 6, bandLabelRows[i], l.bands[i].states);
 
     // The tries as short marks across the axis, last so they stay visible.
     for (const TLadder::Mark &m : l.marks) {
