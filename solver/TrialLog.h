@@ -24,6 +24,7 @@ struct TrialEntry {
     long double energy = 0; // eV
     std::int32_t steps = 0;
     std::string rangeText; // pm
+    long double xmax = 0;  // m, as integrated: the estimate's may differ from rangeText in the last bits
     std::string psi0Text;
     std::string dpsi0Text;
     RunAnalysis analysis;

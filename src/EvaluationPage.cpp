@@ -9,7 +9,6 @@
 #include <rtl/Math.h>
 #include <rtl/SysUtils.h>
 #include <solver/Constants.h>
-#include <solver/Estimator.h>
 #include <vcl/Dialogs.h>
 #include <vcl/Forms.h>
 #include <vcl/PictureIO.h>
@@ -114,15 +113,7 @@ std::optional<solver::StudyInput> StudyInputFor(const solver::Bracket &b,
     in.upper = b.upper;
     in.psi0 = ReadBack(lower->psi0Text, ok);
     in.dpsi0 = ReadBack(lower->dpsi0Text, ok);
-    try {
-        // "automatisch" integrated over the estimate itself, of which the
-        // field shows a rounding; "manuell" over what the field held.
-        in.xmax = lower->command == solver::TTrialCommand::Automatic
-                      ? solver::EstimateRange(lower->energy, lower->z).xmax
-                      : rtl::fp::Mul(ReadBack(lower->rangeText, ok), solver::kPicometresToMetres);
-    } catch (const rtl::Exception &) {
-        return std::nullopt;
-    }
+    in.xmax = lower->xmax; // as integrated, to the bit
     if (!ok || !(in.xmax > 0))
         return std::nullopt;
     return in;

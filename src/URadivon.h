@@ -8,6 +8,7 @@
 #include <vcl/StdCtrls.h>
 
 #include <cstdint>
+#include <optional>
 
 class TFunction;
 class TMySpinEdit;
@@ -106,6 +107,13 @@ private:
     void ApplyTrial(const solver::TrialEntry &entry);
     void TrialLogPageChange(QObject *sender);
     TTrialLogPage *TrialLogPage = nullptr;
+    // The range "Übernehmen" wrote, to the bit, while the field shows its
+    // text unedited: "manuell" then integrates what the entry's run did.
+    struct TAppliedRange {
+        QString text;
+        long double xmax = 0;
+    };
+    std::optional<TAppliedRange> AppliedRange;
 
     // The evaluation page: reads the log, draws the exact curves on request.
     void ConnectEvaluation();
