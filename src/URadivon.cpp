@@ -3,6 +3,7 @@
 #include "UMyPopupmenu.h"
 #include "UMySpinEdit.h"
 #include "TrialLogPage.h"
+#include "DrawnPicture.h"
 #include "EvaluationPage.h"
 #include "SchoolSettings.h"
 #include "EnterKey.h"
@@ -567,6 +568,11 @@ void TForm1::ConnectEvaluation()
     };
     EvaluationPage->OnDefaultElement = [this] { return Z; };
     EvaluationPage->OnExactSolutionChange = [this](QObject *s) { TrialLogPageChange(s); };
+    // Its pictures open the pictures' menu like the others.
+    EvaluationPage->OnBuild = [this](QObject *) {
+        EvaluationPage->Ladder()->OnMouseDown = TextImage->OnMouseDown;
+        EvaluationPage->StudyPicture()->OnMouseDown = TextImage->OnMouseDown;
+    };
     // The exact curve over whatever the plots draw under their own.
     for (auto [plot, quantity] : {std::pair{ProbabilityPlot, TCurveQuantity::Probability},
                                   std::pair{PsiPlot, TCurveQuantity::Psi}}) {

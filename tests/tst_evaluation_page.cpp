@@ -339,7 +339,12 @@ void TestEvaluationPage::ladderSavesAsVector()
     QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
     QTemporaryDir dir;
     const QString svg = dir.filePath("Leiter.svg");
-    // The keys act on it as on the plots.
+    // The menu and the keys act on it as on the plots.
+    QTest::mousePress(Page().Ladder(), Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
+    QVERIFY(w.form->Menu()->isVisible());
+    QCOMPARE(w.form->Menu()->Target(), static_cast<vcl::TImage *>(Page().Ladder()));
+    w.form->Menu()->hide();
+    w.form->Menu()->SetTarget(nullptr);
     Page().Ladder()->setFocus();
     QTest::keyClick(w.form.get(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(w.form->Menu()->Target(), static_cast<vcl::TImage *>(Page().Ladder()));
