@@ -4,6 +4,9 @@
 #include "UMySpinEdit.h"
 #include "TrialLogPage.h"
 #include "EarlierCurves.h"
+#include "DrawnPicture.h"
+#include "EvaluationPage.h"
+#include "SchoolSettings.h"
 #include "EnterKey.h"
 
 #include <model/Calculation.h>
@@ -115,6 +118,8 @@ void TForm1::CreateComponents()
     TabSheet2 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Berechnung")), QStringLiteral("Berechnungen"));
     TabSheet4 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Protokoll")),
                        QStringLiteral("Protokoll der Versuche"));
+    TabSheet5 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Auswertung")),
+                       QStringLiteral("Energieleiter, exakte Werte, Konvergenz"));
     TabSheet3 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Lizenz")), QStringLiteral("Lizenz"), false);
     PageControl1->UpdateTabHints();
 
@@ -261,6 +266,7 @@ void TForm1::FormCreate(QObject *)
     });
     ShowRun();
     ConnectTrialLog();
+    ConnectEvaluation();
     // Enter runs the command that reads the field.
     ClickOnEnter(LabeledEdit4, Button1);
     for (vcl::TLabeledEdit *field : {LabeledEdit1, LabeledEdit2, LabeledEdit3})
@@ -352,6 +358,8 @@ void TForm1::Solve(long double energyEv, long double xmax)
         FocusField(e.Field());
         throw;
     }
+    if (EvaluationPage)
+        EvaluationPage->RunShown({Z, energyEv, xmax, StepsEdit->Value(), psi0});
 }
 
 void TForm1::DrawPlots()
@@ -484,6 +492,8 @@ vcl::TImage *TForm1::CurrentPicture() const
         return TextImage;
     if (page == TabSheet2)
         return PsiPlot->isHidden() ? ProbabilityPlot : PsiPlot; // made later, so on top
+    if (page == TabSheet5)
+        return EvaluationPage->CurrentPicture();
     return nullptr;
 }
 
@@ -492,7 +502,7 @@ QString TForm1::PrintCaption(vcl::TImage *picture) const
     const QString date = QLocale(QLocale::German).toString(QDate::currentDate(), QStringLiteral("dd.MM.yyyy"));
     auto *plot = qobject_cast<TFunction *>(picture);
     if (!plot)
-        return QStringLiteral("Theorie, ") + date;
+        return (picture == TextImage ? QStringLiteral("Theorie") : picture->accessibleName()) + QStringLiteral(", ") + date;
     // The title the picture carries; the numbers of the run it shows.
     const QString title = plot->Title().isEmpty() ? PlotTitle() : plot->Title();
     const auto quantity = plot == PsiPlot ? model::TQuantity::Psi : model::TQuantity::Probability;
@@ -564,4 +574,34 @@ void TForm1::TrialLogPageChange(QObject *)
     if (!Panel1->Visible())
         return;
     DrawPlots();
+}
+
+// After the trial log: its page and the plots' background are set up.
+void TForm1::ConnectEvaluation()
+{
+    QStringList elements;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        elements << ComboBox1->itemText(i);
+    EvaluationPage = new TEvaluationPage(TabSheet5, elements, ReadSchoolSettings());
+    vcl::SetAlign(EvaluationPage, vcl::alClient);
+    vcl::AlignChildren(TabSheet5);
+    EvaluationPage->OnEntries = [this]() -> const std::vector<model::TrialEntry> & {
+        return Calculation->Log().Entries();
+    };
+    EvaluationPage->OnDefaultElement = [this] { return Z; };
+    EvaluationPage->OnExactSolutionChange = [this](QObject *s) { TrialLogPageChange(s); };
+    // Its pictures open the pictures' menu like the others.
+    EvaluationPage->OnBuild = [this](QObject *) {
+        EvaluationPage->Ladder()->OnMouseDown = TextImage->OnMouseDown;
+        EvaluationPage->StudyPicture()->OnMouseDown = TextImage->OnMouseDown;
+    };
+    // The exact curve over whatever the plots draw under their own.
+    for (auto [plot, quantity] : {std::pair{ProbabilityPlot, model::TQuantity::Probability},
+                                  std::pair{PsiPlot, model::TQuantity::Psi}}) {
+        plot->OnDrawBackground = [this, plot, quantity, under = plot->OnDrawBackground](vcl::TCustomCanvas &canvas) {
+            if (under)
+                under(canvas);
+            EvaluationPage->PaintExactSolution(*plot, canvas, quantity);
+        };
+    }
 }

@@ -14,6 +14,7 @@ class TFunction;
 class TMySpinEdit;
 class TMyPopupmenu;
 class TTrialLogPage;
+class TEvaluationPage;
 
 namespace model {
 class Calculation;
@@ -36,6 +37,7 @@ public:
     vcl::TTabSheet *TabSheet2;
     vcl::TTabSheet *TabSheet3;
     vcl::TTabSheet *TabSheet4; // "Protokoll", between "Berechnung" and "Lizenz"
+    vcl::TTabSheet *TabSheet5; // "Auswertung", between "Protokoll" and "Lizenz"
     vcl::TImage *TextImage;
     vcl::TLabel *Label1;
     vcl::TLabel *Label2;
@@ -81,6 +83,7 @@ public:
     TTrialLogPage *TrialLog() const { return TrialLogPage; }
     // The state of the calculation that the window maps.
     model::Calculation &Model() const { return *Calculation; }
+    TEvaluationPage *Evaluation() const { return EvaluationPage; }
 
 private:
     void CreateComponents();
@@ -118,4 +121,7 @@ private:
     void ApplyTrial(std::int32_t number);
     void TrialLogPageChange(QObject *sender);
     TTrialLogPage *TrialLogPage = nullptr;
+    // The evaluation page: reads the log, draws the exact curves on request.
+    void ConnectEvaluation();
+    TEvaluationPage *EvaluationPage = nullptr;
 };
