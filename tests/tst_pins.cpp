@@ -240,7 +240,8 @@ void TestPins::finerDisplay()
 }
 
 // Grey copies of earlier runs under the current curve, in both modes: the
-// 1s bracket's tries, one far off, and the eigenvalue on top.
+// 1s bracket's tries, one far off, and the eigenvalue on top. Since the
+// grey curves carry their energies (was 0b74d1307da1c775 e46962a93e92dcea).
 void TestPins::earlierCurves()
 {
     TForm1 &f = *fx.form;
@@ -258,7 +259,7 @@ void TestPins::earlierCurves()
         f.Probability()->Bitmap().save(QStringLiteral("/tmp/pin_earlier_w.png"));
         f.Psi()->Bitmap().save(QStringLiteral("/tmp/pin_earlier_psi.png"));
     }
-    QCOMPARE(w + ' ' + psi, QStringLiteral("0b74d1307da1c775 e46962a93e92dcea"));
+    QCOMPARE(w + ' ' + psi, QStringLiteral("a794d4df38aff920 1661b038ded13d6e"));
 }
 
 QTEST_MAIN(TestPins)
