@@ -85,6 +85,7 @@ private slots:
     }
     void pageBetweenProtokollAndLizenz();
     void studentPath();
+    void severalLevelsAndIons();
     void revealingRules_data();
     void revealingRules();
     void schoolFile_data();
@@ -167,6 +168,40 @@ void TestEvaluationPage::studentPath()
     QCOMPARE(Column(Page().BracketTable(), "liegt drin"), (QStringList{"ja", "ja", "ja"}));
     QCOMPARE(Column(Page().BracketTable(), "exakt in eV"), (QStringList{"-13,6057", "-3,40142", "-1,51174"}));
     QCOMPARE(Column(Page().BracketTable(), "Mitte / Z² in eV"), (QStringList{"-13,3029", "-3,4", "-1,5"}));
+}
+
+// A bracket of three levels is one row that cannot be studied; an ion's
+// bracket divided by Z^2 lies on hydrogen's.
+void TestEvaluationPage::severalLevelsAndIons()
+{
+    w.SetUp();
+    Try("-14");
+    Try("-1,4");
+    w.form->ComboBox1->SetItemIndex(1);
+    w.form->ComboBox1Select(w.form->ComboBox1);
+    Try("-55");
+    Try("-54");
+    ShowPage();
+    QTableWidget *t = Page().BracketTable();
+    QCOMPARE(Column(t, "Element"), (QStringList{"H", "He +"}));
+    QCOMPARE(Column(t, "Zustand"), (QStringList{"1s bis 3s", "1s"}));
+    t->selectRow(0);
+    QVERIFY(!Page().StudyButton()->isEnabled());
+    t->selectRow(1);
+    QVERIFY(Page().StudyButton()->isEnabled());
+    // The ladder is He+'s, the element of "Berechnung".
+    QCOMPARE(Page().ElementBox()->currentText(), QStringLiteral("He +"));
+    QVERIFY(Page().Ladder()->accessibleDescription().contains("Energieleiter für He +"));
+    QVERIFY(Page().Ladder()->accessibleDescription().contains("1s zwischen -55 und -54 eV"));
+    QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
+    QCOMPARE(Column(t, "exakt in eV"), (QStringList{"-13,6057; -3,40142; -1,51174", "-54,4228"}));
+    QCOMPARE(Column(t, "liegt drin"), (QStringList{"ja; ja; ja", "ja"}));
+    QCOMPARE(Column(t, "Mitte - exakt in eV"), (QStringList{"", "-0,0772"}));
+    QCOMPARE(Column(t, "Mitte / Z² in eV"), (QStringList{"-7,7", "-13,625"}));
+    // Another element on the page keeps its own ladder.
+    Page().ElementBox()->setCurrentIndex(0);
+    QMetaObject::invokeMethod(Page().ElementBox(), "activated", Q_ARG(int, 0));
+    QVERIFY(Page().Ladder()->accessibleDescription().contains("1s bis 3s zwischen -14 und -1,4 eV"));
 }
 
 // What is shown, by the school's setting and the box: as a screen reader
