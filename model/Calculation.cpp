@@ -162,7 +162,8 @@ const TrialEntry &Calculation::Record(TTrialCommand command)
     e.analysis = solver::AnalyseRun(FProbability.Samples(), FPsi.Samples(), FProbabilityWindow.xMax);
     FAnalysis = e.analysis;
     const TrialEntry &logged = FLog.Add(std::move(e));
-    FEarlier.Add(logged.z, FProbability.Samples(), FProbabilityWindow.xMax, FPsi.Samples(), FPsiWindow.xMax);
+    FEarlier.Add(logged.z, logged.energyText + " eV", FProbability.Samples(), FProbabilityWindow.xMax, FPsi.Samples(),
+                 FPsiWindow.xMax);
     Notify(static_cast<unsigned>(TChange::Log));
     return logged;
 }
@@ -214,7 +215,7 @@ void Calculation::ClearLog()
     Notify(static_cast<unsigned>(TChange::Log));
 }
 
-std::vector<const CurveSketch *> Calculation::EarlierCurves(TQuantity quantity, std::int32_t z) const
+std::vector<EarlierCurve> Calculation::EarlierCurves(TQuantity quantity, std::int32_t z) const
 {
     return FEarlier.Earlier(quantity, z, Samples(quantity).Samples(), Window(quantity).xMax);
 }

@@ -125,7 +125,7 @@ public:
     const EarlierRuns &Earlier() const { return FEarlier; }
     // The earlier curves to show under quantity's current curve; z is the
     // element selected, for a curve that is none of the kept ones.
-    std::vector<const CurveSketch *> EarlierCurves(TQuantity quantity, std::int32_t z) const;
+    std::vector<EarlierCurve> EarlierCurves(TQuantity quantity, std::int32_t z) const;
 
     // Called after each change with what changed (TChange bits).
     using Listener = std::function<void(unsigned changes)>;

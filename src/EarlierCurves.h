@@ -1,18 +1,31 @@
 // Earlier curves shown in light grey under the current one: the model's
-// sketches of the last runs, drawn through a plot's canvas so that every
-// target of the plot's drawing gets them.
+// sketches of the last runs, drawn through the canvas of the plot's drawing
+// so that every target of that drawing gets them.
 #pragma once
 
 #include "PlotArea.h"
 
-#include <model/CurveSketch.h>
+#include <model/EarlierRuns.h>
 
+#include <QString>
+
+#include <span>
 #include <vector>
 
 namespace vcl {
 class TCustomCanvas;
 }
 
-// Oldest first, so the newest lies on top.
-void PaintEarlierCurves(vcl::TCustomCanvas &canvas, const TPlotArea &area,
-                        const std::vector<const model::CurveSketch *> &sketches);
+// What the labels of the earlier curves must keep clear of: the plot's
+// window, its title and its own curve.
+struct TPlotPicture {
+    TPlotArea area;
+    QString title;
+    std::span<const long double> samples;
+};
+
+// curves oldest first, so the newest lies on top. Each gets its label in
+// small grey text at the right end of what shows of it, where no label of
+// the plot's own lies; with no such place, none.
+void PaintEarlierCurves(vcl::TCustomCanvas &canvas, const TPlotPicture &plot,
+                        const std::vector<model::EarlierCurve> &curves);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -199,7 +200,7 @@ void TEvaluationPage::Build()
             });
         });
     FProgressTimer = new QTimer(this);
-    FProgressTimer->setInterval(40);
+    FProgressTimer->setInterval(20);
     connect(FProgressTimer, &QTimer::timeout, this, [this] { PollProgress(); });
 
     FLadder->OnPaint = [this](vcl::TCustomCanvas &c, QSize size) {
@@ -485,15 +486,9 @@ void TEvaluationPage::StudyButtonClick(QObject *)
     FProgressTimer->start();
     FStudyThread = std::jthread([this, in = *input, id, clock](std::stop_token stop) {
         std::optional<std::vector<solver::StudyRow>> rows = solver::RunStudy(in, stop, {}, &FStudyProgress);
-        const qint64 ms = clock->elapsed();
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, rows = std::move(rows), ms]() mutable {
-                StudyFinished(id, std::move(rows));
-                if (FStudy && id == FStudyId)
-                    FStudyStatus->setText(QStringLiteral("Fertig nach %1 s.").arg(General(ms / 1000.0L, 3)));
-            },
-            Qt::QueuedConnection);
+        // Handed over under the lock; the window's timer picks it up.
+        const std::lock_guard lock(FResultLock);
+        FResult = TStudyResult{id, std::move(rows), clock->elapsed()};
     });
 }
 
@@ -505,6 +500,17 @@ void TEvaluationPage::CancelButtonClick(QObject *)
 
 void TEvaluationPage::PollProgress()
 {
+    std::optional<TStudyResult> result;
+    {
+        const std::lock_guard lock(FResultLock);
+        result.swap(FResult);
+    }
+    if (result) {
+        StudyFinished(result->id, std::move(result->rows));
+        if (FStudy && result->id == FStudyId)
+            FStudyStatus->setText(QStringLiteral("Fertig nach %1 s.").arg(General(result->ms / 1000.0L, 3)));
+        return;
+    }
     const std::int64_t done = FStudyProgress.load(std::memory_order_relaxed);
     FProgress->setValue(static_cast<int>(std::min<std::int64_t>(999, done * 1000 / FStudyEstimate)));
 }
@@ -533,8 +539,10 @@ void TEvaluationPage::StudyFinished(std::uint64_t id, std::optional<std::vector<
 bool TEvaluationPage::WaitForStudy(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (!FStudyDone && !deadline.hasExpired())
+    while (!FStudyDone && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
     return FStudyDone;
 }
 

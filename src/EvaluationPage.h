@@ -19,6 +19,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -151,6 +152,14 @@ private:
     std::int64_t FStudyEstimate = 1;
     std::uint64_t FStudyId = 0;
     bool FStudyDone = true;
+    // The study thread's result, until the window's timer takes it.
+    struct TStudyResult {
+        std::uint64_t id;
+        std::optional<std::vector<solver::StudyRow>> rows;
+        qint64 ms;
+    };
+    std::mutex FResultLock;
+    std::optional<TStudyResult> FResult;
     std::jthread FStudyThread; // last: stopped and joined first
 };
 

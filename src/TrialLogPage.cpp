@@ -113,6 +113,7 @@ void TTrialLogPage::Build()
                         QStringLiteral("Protokoll als Tabelle speichern"));
     FEarlierCurvesBox = new QCheckBox(QStringLiteral("Frühere Kurven anzeigen"), this);
     FEarlierCurvesBox->setToolTip(QStringLiteral("die letzten fünf Kurven desselben Elements grau unter der aktuellen"));
+    FEarlierCurvesBox->setChecked(FShowEarlierCurves);
 
     FApplyButton->OnClick = [this](QObject *s) { ApplyButtonClick(s); };
     FClearButton->OnClick = [this](QObject *s) { ClearButtonClick(s); };
@@ -225,7 +226,16 @@ QStringList TTrialLogPage::Cells(const model::TrialEntry &e)
             MaximaText(a)};
 }
 
-bool TTrialLogPage::ShowEarlierCurves() const { return FEarlierCurvesBox && FEarlierCurvesBox->isChecked(); }
+void TTrialLogPage::SetShowEarlierCurves(bool show)
+{
+    if (FEarlierCurvesBox)
+        FEarlierCurvesBox->setChecked(show);
+    if (show == FShowEarlierCurves)
+        return;
+    FShowEarlierCurves = show;
+    if (OnEarlierCurvesChange)
+        OnEarlierCurvesChange(this);
+}
 
 // The table has its rows; the page follows with the columns, the brackets
 // and the selection. While the page is hidden nobody sees the columns.
@@ -303,8 +313,4 @@ void TTrialLogPage::SaveButtonClick(QObject *)
     vcl::WriteFileAtomically(*fileName, CsvText().toUtf8());
 }
 
-void TTrialLogPage::EarlierCurvesBoxClick(QObject *)
-{
-    if (OnEarlierCurvesChange)
-        OnEarlierCurvesChange(this);
-}
+void TTrialLogPage::EarlierCurvesBoxClick(QObject *) { SetShowEarlierCurves(FEarlierCurvesBox->isChecked()); }

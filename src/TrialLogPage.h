@@ -24,7 +24,10 @@ public:
     ~TTrialLogPage() override;
 
     const model::Calculation &Calculation() const { return FCalculation; }
-    bool ShowEarlierCurves() const;
+    // The switch, shown by the box and by the plots' menu; off at start.
+    bool ShowEarlierCurves() const { return FShowEarlierCurves; }
+    // Sets the box and tells OnEarlierCurvesChange when it changes.
+    void SetShowEarlierCurves(bool show);
 
     // The table's and the CSV file's lines, newest entry first.
     static QStringList Headings();
@@ -44,7 +47,7 @@ public:
 
     // "Übernehmen" with the selected entry's number.
     std::function<void(std::int32_t)> OnApply;
-    // What the plots show has changed: the box, or the log was cleared.
+    // What the plots show has changed: the switch, or the log was cleared.
     vcl::TNotifyEvent OnEarlierCurvesChange;
     // The controls have just been made: for the window's tab order.
     vcl::TNotifyEvent OnBuild;
@@ -70,6 +73,7 @@ private:
     vcl::TButton *FClearButton = nullptr;
     vcl::TButton *FSaveButton = nullptr;
     QCheckBox *FEarlierCurvesBox = nullptr;
+    bool FShowEarlierCurves = false;
     // Rows came while the page was hidden: the columns fit them when shown.
     bool FColumnsStale = false;
 };

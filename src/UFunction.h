@@ -21,31 +21,6 @@
 #include <span>
 #include <vector>
 
-// One tick of a scale: a line and its label (empty when making the label
-// raised: the line stands, the label never came).
-struct TTick {
-    QPoint from, to;
-    QPoint labelAt;
-    QString label;
-};
-
-// A scale's ticks in drawing order. When a tick could not be computed,
-// fault holds what was raised and the ticks before it are all there are;
-// px and py are the last column and row mapped (a column is stored before
-// its row is computed), if any.
-struct TScale {
-    std::vector<TTick> ticks;
-    std::exception_ptr fault;
-    std::optional<std::int32_t> px, py;
-};
-
-// The x ticks below the axis with their labels in pm.
-TScale XScale(const TPlotArea &area);
-// The y ticks above and below zero, by the step of the range above zero
-// unless that gives too many below.
-TScale YScaleAbove(const TPlotArea &area);
-TScale YScaleBelow(const TPlotArea &area);
-
 class QPainter;
 
 class TFunction : public vcl::TImage {

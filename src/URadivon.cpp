@@ -476,6 +476,11 @@ void TForm1::WirePictureCommands()
     for (const auto &[key, entry] : keys) {
         auto *shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, [this, entry = entry] {
+            // On "Protokoll" saving is the log's.
+            if (entry == 0 && PageControl1->ActivePage() == TabSheet4) {
+                TrialLogPage->SaveButton()->click();
+                return;
+            }
             vcl::TImage *picture = CurrentPicture();
             if (!picture)
                 return;
@@ -523,9 +528,13 @@ void TForm1::ConnectTrialLog()
     // Edited by hand, the range is the field's text again.
     connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { Calculation->ForgetTakenOverRange(); });
     TrialLogPage->OnEarlierCurvesChange = [this](QObject *s) { TrialLogPageChange(s); };
+    PlotMenu->EarlierCurvesItem()->OnClick = [this](QObject *) {
+        TrialLogPage->SetShowEarlierCurves(PlotMenu->EarlierCurvesItem()->isChecked());
+    };
     const auto paintEarlier = [this](vcl::TCustomCanvas &canvas, TFunction *plot, model::TQuantity quantity) {
         if (TrialLogPage->ShowEarlierCurves())
-            PaintEarlierCurves(canvas, plot->Area(), Calculation->EarlierCurves(quantity, Z));
+            PaintEarlierCurves(canvas, {plot->Area(), plot->Title(), plot->Samples()},
+                               Calculation->EarlierCurves(quantity, Z));
     };
     ProbabilityPlot->OnDrawBackground = [this, paintEarlier](vcl::TCustomCanvas &canvas) {
         paintEarlier(canvas, ProbabilityPlot, model::TQuantity::Probability);
@@ -571,6 +580,7 @@ void TForm1::ApplyTrial(std::int32_t number)
 // they stay as they are.
 void TForm1::TrialLogPageChange(QObject *)
 {
+    PlotMenu->EarlierCurvesItem()->setChecked(TrialLogPage->ShowEarlierCurves());
     if (!Panel1->Visible())
         return;
     DrawPlots();

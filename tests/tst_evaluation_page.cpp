@@ -4,7 +4,9 @@
 // thread with its cancellation, and the exact curves on the plots.
 #include "WindowFixture.h"
 
+#include <ConvergencePlot.h>
 #include <DrawnPicture.h>
+#include <EnergyLadder.h>
 #include <EvaluationPage.h>
 #include <PictureExport.h>
 #include <SchoolSettings.h>
@@ -12,6 +14,7 @@
 #include <UMyPopupmenu.h>
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,8 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 
 namespace {
@@ -66,6 +71,16 @@ struct SchoolFile {
     }
 };
 
+// Rows without their padding, so only pixels count.
+QByteArray BitmapDigest(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (int y = 0; y < rgb.height(); ++y)
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(rgb.constScanLine(y)), qsizetype{rgb.width()} * 4));
+    return h.result().toHex().left(16);
+}
+
 // RGB32's unused byte aside.
 bool SamePixels(const QImage &a, const QImage &b)
 {
@@ -85,6 +100,7 @@ private slots:
     }
     void pageBetweenProtokollAndLizenz();
     void studentPath();
+    void severalLevelsAndIons();
     void revealingRules_data();
     void revealingRules();
     void schoolFile_data();
@@ -93,6 +109,8 @@ private slots:
     void cancelLeavesNoRows();
     void exactSolutionOnThePlots();
     void ladderSavesAsVector();
+    void pins_data();
+    void pins();
 
 private:
     void Try(const char *energy)
@@ -167,6 +185,40 @@ void TestEvaluationPage::studentPath()
     QCOMPARE(Column(Page().BracketTable(), "liegt drin"), (QStringList{"ja", "ja", "ja"}));
     QCOMPARE(Column(Page().BracketTable(), "exakt in eV"), (QStringList{"-13,6057", "-3,40142", "-1,51174"}));
     QCOMPARE(Column(Page().BracketTable(), "Mitte / Z² in eV"), (QStringList{"-13,3029", "-3,4", "-1,5"}));
+}
+
+// A bracket of three levels is one row that cannot be studied; an ion's
+// bracket divided by Z^2 lies on hydrogen's.
+void TestEvaluationPage::severalLevelsAndIons()
+{
+    w.SetUp();
+    Try("-14");
+    Try("-1,4");
+    w.form->ComboBox1->SetItemIndex(1);
+    w.form->ComboBox1Select(w.form->ComboBox1);
+    Try("-55");
+    Try("-54");
+    ShowPage();
+    QTableWidget *t = Page().BracketTable();
+    QCOMPARE(Column(t, "Element"), (QStringList{"H", "He +"}));
+    QCOMPARE(Column(t, "Zustand"), (QStringList{"1s bis 3s", "1s"}));
+    t->selectRow(0);
+    QVERIFY(!Page().StudyButton()->isEnabled());
+    t->selectRow(1);
+    QVERIFY(Page().StudyButton()->isEnabled());
+    // The ladder is He+'s, the element of "Berechnung".
+    QCOMPARE(Page().ElementBox()->currentText(), QStringLiteral("He +"));
+    QVERIFY(Page().Ladder()->accessibleDescription().contains("Energieleiter für He +"));
+    QVERIFY(Page().Ladder()->accessibleDescription().contains("1s zwischen -55 und -54 eV"));
+    QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
+    QCOMPARE(Column(t, "exakt in eV"), (QStringList{"-13,6057; -3,40142; -1,51174", "-54,4228"}));
+    QCOMPARE(Column(t, "liegt drin"), (QStringList{"ja; ja; ja", "ja"}));
+    QCOMPARE(Column(t, "Mitte - exakt in eV"), (QStringList{"", "-0,0772"}));
+    QCOMPARE(Column(t, "Mitte / Z² in eV"), (QStringList{"-7,7", "-13,625"}));
+    // Another element on the page keeps its own ladder.
+    Page().ElementBox()->setCurrentIndex(0);
+    QMetaObject::invokeMethod(Page().ElementBox(), "activated", Q_ARG(int, 0));
+    QVERIFY(Page().Ladder()->accessibleDescription().contains("1s bis 3s zwischen -14 und -1,4 eV"));
 }
 
 // What is shown, by the school's setting and the box: as a screen reader
@@ -361,3 +413,64 @@ void TestEvaluationPage::ladderSavesAsVector()
 
 QTEST_MAIN(TestEvaluationPage)
 #include "tst_evaluation_page.moc"
+
+// Digests of the new pictures and numbers as they first came out, so that a
+// rework of canvas or solver that moves a pixel or a bit shows here: the
+// ladder at a fixed size with and without the exact levels, the log-log
+// picture, the study's energies, and both plots with the exact curve.
+void TestEvaluationPage::pins_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("ladder") << "ladder" << "b09285de4cd9957f";
+    QTest::newRow("ladder_exact") << "ladder_exact" << "d9df5e1dd2a5ad9a";
+    QTest::newRow("convergence_picture") << "convergence_picture" << "b3a6590af28a65a8";
+    QTest::newRow("study_energies") << "study_energies" << "d064430c4f9d97b6";
+    QTest::newRow("exact_on_W") << "exact_on_W" << "115f63e3c88b82cd";
+    QTest::newRow("exact_on_Psi") << "exact_on_Psi" << "99088a43bff03e03";
+}
+
+void TestEvaluationPage::pins()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, digest);
+    w.SetUp(false);
+    StudentPath();
+    const std::vector<model::TrialEntry> &entries = w.form->Model().Log().Entries();
+    const std::vector<model::Bracket> brackets = model::FindBrackets(entries);
+    const std::optional<solver::StudyInput> in = StudyInputFor(brackets[0], entries);
+    QVERIFY(in);
+    QByteArray got;
+    TDrawnPicture picture;
+    if (what.startsWith("ladder")) {
+        const TLadder ladder = MakeLadder(entries, brackets, 1, "H", what == "ladder_exact");
+        picture.resize(620, 700);
+        picture.OnPaint = [&](vcl::TCustomCanvas &c, QSize size) { PaintLadder(c, size, ladder); };
+        picture.Redraw();
+        got = BitmapDigest(picture.Bitmap());
+    } else if (what == "convergence_picture" || what == "study_energies") {
+        const std::optional<std::vector<solver::StudyRow>> rows = solver::RunStudy(*in);
+        QVERIFY(rows);
+        if (what == "study_energies") {
+            QCryptographicHash h(QCryptographicHash::Sha256);
+            for (const solver::StudyRow &r : *rows) {
+                char bytes[10];
+                std::memcpy(bytes, &r.energy, 10);
+                h.addData(QByteArrayView(bytes, 10));
+            }
+            got = h.result().toHex().left(16);
+        } else {
+            const auto series = ConvergenceSeries(*rows, solver::ExactLevel(1, 1));
+            picture.resize(620, 330);
+            picture.OnPaint = [&](vcl::TCustomCanvas &c, QSize size) { PaintConvergence(c, size, series); };
+            picture.Redraw();
+            got = BitmapDigest(picture.Bitmap());
+        }
+    } else {
+        Page().ExactSolutionBox()->click(); // the box's own handler, as a click runs it
+        QApplication::processEvents();
+        Try("-13");
+        got = BitmapDigest(what == "exact_on_W" ? w.form->Probability()->Bitmap() : w.form->Psi()->Bitmap());
+    }
+    QCOMPARE(QString::fromLatin1(got), digest);
+}

@@ -268,7 +268,9 @@ void TestModel::earlierCurves()
     const auto shown = c.EarlierCurves(TQuantity::Probability, 1);
     QCOMPARE(shown.size(), model::EarlierRuns::kShown);
     // Oldest first: the last one drawn is the run just before the current.
-    QVERIFY(!shown.back()->Matches(c.Samples(TQuantity::Probability).Samples(), c.LastInputs().xmax));
+    QVERIFY(!shown.back().sketch->Matches(c.Samples(TQuantity::Probability).Samples(), c.LastInputs().xmax));
+    QCOMPARE(*shown.back().label, std::string("-8 eV"));
+    QCOMPARE(*shown.front().label, std::string("-12 eV"));
 }
 
 QTEST_APPLESS_MAIN(TestModel)
