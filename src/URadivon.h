@@ -14,6 +14,7 @@ class TFunction;
 class TMySpinEdit;
 class TMyPopupmenu;
 class TTrialLogPage;
+class TEvaluationPage;
 
 namespace solver {
 enum class TTrialCommand;
@@ -34,6 +35,7 @@ public:
     vcl::TTabSheet *TabSheet2;
     vcl::TTabSheet *TabSheet3;
     vcl::TTabSheet *TabSheet4; // "Protokoll", between "Berechnung" and "Lizenz"
+    vcl::TTabSheet *TabSheet5; // "Auswertung", between "Protokoll" and "Lizenz"
     vcl::TImage *TextImage;
     vcl::TLabel *Label1;
     vcl::TLabel *Label2;
@@ -77,6 +79,7 @@ public:
     std::int32_t NuclearCharge() const { return Z; }
     TMyPopupmenu *Menu() const { return PlotMenu; }
     TTrialLogPage *TrialLog() const { return TrialLogPage; }
+    TEvaluationPage *Evaluation() const { return EvaluationPage; }
 
 private:
     void CreateComponents();
@@ -111,4 +114,8 @@ private:
         long double xmax = 0;
     };
     std::optional<TAppliedRange> AppliedRange;
+
+    // The evaluation page: reads the log, draws the exact curves on request.
+    void ConnectEvaluation();
+    TEvaluationPage *EvaluationPage = nullptr;
 };

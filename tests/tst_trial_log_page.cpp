@@ -163,11 +163,11 @@ QStringList TestTrialLogPage::Column(int column) const
 void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
 {
     QTabBar *bar = F().PageControl1->TabBar();
-    QCOMPARE(bar->count(), 4);
+    QCOMPARE(bar->count(), 5);
     QStringList tabs;
     for (int i = 0; i < bar->count(); ++i)
         tabs << bar->tabText(i);
-    QCOMPARE(tabs, (QStringList{"Theorie", "Berechnung", "Protokoll", "Lizenz"}));
+    QCOMPARE(tabs, (QStringList{"Theorie", "Berechnung", "Protokoll", "Auswertung", "Lizenz"}));
     QCOMPARE(F().PageControl1->Pages(2), F().TabSheet4);
     QCOMPARE(Page().font(), F().font());
     QCOMPARE(Page().Table()->font(), F().font());
