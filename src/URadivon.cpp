@@ -451,6 +451,11 @@ void TForm1::WirePictureCommands()
     for (const auto &[key, entry] : keys) {
         auto *shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, [this, entry = entry] {
+            // On "Protokoll" saving is the log's.
+            if (entry == 0 && PageControl1->ActivePage() == TabSheet4) {
+                TrialLogPage->SaveButton()->click();
+                return;
+            }
             vcl::TImage *picture = CurrentPicture();
             if (!picture)
                 return;
@@ -494,6 +499,9 @@ void TForm1::ConnectTrialLog()
     TrialLogPage->OnApply = [this](const solver::TrialEntry &e) { ApplyTrial(e); };
     connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { AppliedRange.reset(); });
     TrialLogPage->OnEarlierCurvesChange = [this](QObject *s) { TrialLogPageChange(s); };
+    PlotMenu->EarlierCurvesItem()->OnClick = [this](QObject *) {
+        TrialLogPage->SetShowEarlierCurves(PlotMenu->EarlierCurvesItem()->isChecked());
+    };
     ProbabilityPlot->OnDrawBackground = [this](QObject *) {
         TrialLogPage->PaintEarlierCurves(*ProbabilityPlot, TCurveQuantity::Probability, Z);
     };
@@ -549,6 +557,7 @@ void TForm1::ApplyTrial(const solver::TrialEntry &entry)
 // they stay as they are.
 void TForm1::TrialLogPageChange(QObject *)
 {
+    PlotMenu->EarlierCurvesItem()->setChecked(TrialLogPage->ShowEarlierCurves());
     if (!Panel1->Visible())
         return;
     DrawPlots();
