@@ -90,32 +90,36 @@ void PaintLadder(vcl::TCanvas &canvas, QSize size, const TLadder &l)
     canvas.Font().Style = 0;
     const int textHeight = canvas.TextExtent(QStringLiteral("Ag")).height();
 
-    // Legend in one row under the title.
+    // Legend under the title, in as many rows as the width needs.
     int x = 10;
-    const int legendRow = 36;
-    const auto legendLine = [&](vcl::TColor color, bool dashed, const QString &text) {
+    int legendRow = 36;
+    enum class Key { Line, Dashed, Band };
+    const auto legend = [&](Key key, vcl::TColor color, const QString &text) {
+        if (x > 10 && x + 36 + canvas.TextExtent(text).width() > w - 10) {
+            x = 10;
+            legendRow += textHeight + 4;
+        }
+        const int y = legendRow + textHeight / 2;
         canvas.Pen().Color = color;
-        if (dashed)
-            DashedLine(canvas, x, x + 30, legendRow + textHeight / 2, 6, 4);
-        else {
-            canvas.MoveTo(x, legendRow + textHeight / 2);
-            canvas.LineTo(x + 30, legendRow + textHeight / 2);
+        if (key == Key::Dashed) {
+            DashedLine(canvas, x, x + 30, y, 6, 4);
+        } else if (key == Key::Band) {
+            canvas.Brush().Color = color;
+            canvas.Rectangle(x, legendRow + 2, x + 30, legendRow + textHeight - 2);
+            canvas.Brush().Color = vcl::clWhite;
+        } else {
+            canvas.MoveTo(x, y);
+            canvas.LineTo(x + 30, y);
         }
         canvas.Pen().Color = vcl::clBlack;
         canvas.TextOut(x + 36, legendRow, text);
         x = canvas.PenPos().x() + 20;
     };
-    legendLine(kPsiEndsUp, false, QStringLiteral("Psi am Ende +"));
-    legendLine(kPsiEndsDown, false, QStringLiteral("Psi am Ende -"));
-    canvas.Pen().Color = kBandColor;
-    canvas.Brush().Color = kBandColor;
-    canvas.Rectangle(x, legendRow + 2, x + 30, legendRow + textHeight - 2);
-    canvas.Brush().Color = vcl::clWhite;
-    canvas.Pen().Color = vcl::clBlack;
-    canvas.TextOut(x + 36, legendRow, QStringLiteral("eingegrenzt"));
-    x = canvas.PenPos().x() + 20;
+    legend(Key::Line, kPsiEndsUp, QStringLiteral("Psi am Ende +"));
+    legend(Key::Line, kPsiEndsDown, QStringLiteral("Psi am Ende -"));
+    legend(Key::Band, kBandColor, QStringLiteral("eingegrenzt"));
     if (!l.levels.empty())
-        legendLine(kExactColor, true, QStringLiteral("exakt"));
+        legend(Key::Dashed, kExactColor, QStringLiteral("exakt"));
 
     if (!(l.bottom < 0)) {
         canvas.TextOut(10, legendRow + 2 * textHeight, QStringLiteral("Noch keine Energie unter 0 eV versucht."));
