@@ -41,7 +41,7 @@ std::vector<std::string> CsvParts(const TSampleTable &table)
     const std::vector<TSampleColumn> &columns = table.columns;
     if (columns.empty() || columns.front().samples.empty())
         return {};
-    const char separator = rtl::DecimalSeparator() == ',' ? ';' : ',';
+    const char separator = rtl::CsvSeparator();
     const Rows rows{columns, table.xmax, static_cast<std::int32_t>(columns.front().samples.size() - 1), separator};
     if (rows.count > 0)
         rtl::fp::Mul(rtl::fp::Div(rtl::fp::Mul(rows.count, rows.xmax), rows.count), solver::kMetresToPicometres);

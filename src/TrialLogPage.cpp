@@ -1,5 +1,6 @@
 #include "TrialLogPage.h"
 
+#include "CsvLine.h"
 #include "SaveFileName.h"
 #include "TrialLogTable.h"
 
@@ -50,22 +51,7 @@ QString MaximaText(const solver::RunAnalysis &a)
     return parts.join(QStringLiteral("; "));
 }
 
-QString CsvField(const QString &field, QChar separator)
-{
-    if (!field.contains(separator) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')))
-        return field;
-    QString quoted = field;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-template <class T>
-T *Hinted(T *control, const QString &hint)
-{
-    control->SetHint(hint);
-    control->SetShowHint(true);
-    return control;
-}
+using vcl::Hinted;
 
 } // namespace
 
@@ -270,17 +256,10 @@ const model::TrialEntry *TTrialLogPage::SelectedEntry() const
 
 QString TTrialLogPage::CsvText() const
 {
-    const QChar separator = rtl::DecimalSeparator() == ',' ? QLatin1Char(';') : QLatin1Char(',');
-    const auto line = [separator](const QStringList &fields) {
-        QStringList out;
-        for (const QString &f : fields)
-            out << CsvField(f, separator);
-        return out.join(separator) + QLatin1Char('\n');
-    };
-    QString text = line(Headings());
+    QString text = CsvLine(Headings());
     const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        text += line(Cells(*it));
+        text += CsvLine(Cells(*it));
     return text;
 }
 
