@@ -243,7 +243,8 @@ void TTrialLogPage::RefreshBrackets()
     QStringList lines;
     for (const model::Bracket &b : model::FindBrackets(FCalculation.Log().Entries()))
         lines << Text(model::Describe(b));
-    FBracketsLabel->setText(lines.isEmpty() ? QStringLiteral("Noch kein Eigenwert eingegrenzt.") : lines.join('\n'));
+    FBracketsLabel->setText(lines.isEmpty() ? QStringLiteral("Noch kein Eigenwert eingegrenzt.")
+                                            : lines.join(QLatin1Char('\n')));
 }
 
 const model::TrialEntry *TTrialLogPage::SelectedEntry() const
