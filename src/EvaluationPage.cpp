@@ -1,4 +1,5 @@
 #include "EvaluationPage.h"
+#include "SampleExport.h"
 
 #include "ConvergencePlot.h"
 #include "DrawnPicture.h"
@@ -554,7 +555,7 @@ void TEvaluationPage::StudySaveButtonClick(QObject *)
         AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, QStringLiteral("Konvergenz")});
     if (!fileName)
         return;
-    vcl::WriteFileAtomically(*fileName, StudyCsvText().toUtf8());
+    WriteCsvFile(*fileName, StudyCsvText().toUtf8());
 }
 
 vcl::TImage *TEvaluationPage::CurrentPicture()

@@ -1,5 +1,6 @@
 #include "TrialLogPage.h"
 
+#include "SampleExport.h"
 #include "SaveFileName.h"
 #include "UFunction.h"
 
@@ -284,13 +285,17 @@ void TTrialLogPage::InsertNewestRow()
         FColumnsStale = true;
 }
 
-void TTrialLogPage::RefreshBrackets()
+QStringList TTrialLogPage::BracketLines() const
 {
     QStringList lines;
     for (const solver::Bracket &b : solver::FindBrackets(FLog.Entries()))
         lines << Text(solver::Describe(b));
-    FBracketsLabel->setText(lines.isEmpty() ? QStringLiteral("Noch kein Eigenwert eingegrenzt.") : lines.join('\n'));
+    if (lines.isEmpty())
+        lines << QStringLiteral("Noch kein Eigenwert eingegrenzt.");
+    return lines;
 }
+
+void TTrialLogPage::RefreshBrackets() { FBracketsLabel->setText(BracketLines().join('\n')); }
 
 const solver::TrialEntry *TTrialLogPage::SelectedEntry() const
 {
@@ -319,6 +324,10 @@ QString TTrialLogPage::CsvText() const
     const std::vector<solver::TrialEntry> &entries = FLog.Entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         text += line(Cells(*it));
+    // Under the rows, after an empty line, what the page shows under them.
+    text += QLatin1Char('\n');
+    for (const QString &bracket : BracketLines())
+        text += line({bracket});
     return text;
 }
 
@@ -351,7 +360,7 @@ void TTrialLogPage::SaveButtonClick(QObject *)
         AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, QStringLiteral("Protokoll")});
     if (!fileName)
         return;
-    vcl::WriteFileAtomically(*fileName, CsvText().toUtf8());
+    WriteCsvFile(*fileName, CsvText().toUtf8());
 }
 
 void TTrialLogPage::EarlierCurvesBoxClick(QObject *) { SetShowEarlierCurves(FEarlierCurvesBox->isChecked()); }

@@ -36,9 +36,11 @@ public:
     // Draws the earlier curves under plot's curve while the box is on.
     void PaintEarlierCurves(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const;
 
-    // The table's and the CSV file's lines, newest entry first.
+    // The table's and the CSV file's lines, newest entry first; the file
+    // has the bracket lines under the rows.
     static QStringList Headings();
     static QStringList Cells(const solver::TrialEntry &entry);
+    QStringList BracketLines() const;
     QString CsvText() const;
 
     // The page's controls are made when it is first shown or asked for
