@@ -2,9 +2,9 @@
 # Builds the Debian package of the checked-out commit in a folder of its own:
 #   scripts/package.sh [folder]            (default build-package)
 # and prints the package's path. Two runs on the same commit give the same
-# bytes: every time in the package is the last commit's (SOURCE_DATE_EPOCH,
-# which rcc and CPack honour), and no build folder's path gets into the
-# program. scripts/package-check.sh checks that.
+# bytes, wherever they build: every time in the package is the last
+# commit's (SOURCE_DATE_EPOCH, which rcc and CPack honour), and no build
+# folder's path gets into the program. scripts/package-check.sh checks that.
 set -e
 cd "$(dirname "$0")/.."
 scripts/deps.sh package
@@ -14,7 +14,16 @@ if [ -z "$SOURCE_DATE_EPOCH" ]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || true)
 fi
 [ -n "$SOURCE_DATE_EPOCH" ] && export SOURCE_DATE_EPOCH
+# Always from scratch: a build folder kept from an earlier commit would keep
+# that commit's times in the resources rcc does not make again. Only a
+# folder this script made is emptied.
+if [ -e "$dir" ] && [ ! -e "$dir/.package-build" ] && [ -n "$(ls -A "$dir")" ]; then
+    echo "scripts/package.sh: $dir holds something else; give a new folder." >&2
+    exit 1
+fi
+rm -rf "$dir"
 mkdir -p "$dir"
+touch "$dir/.package-build"
 dir=$(cd "$dir" && pwd)
 # The package needs the program and its icons only, not the tests. The
 # code is that of RelWithDebInfo: the package strips the debug information

@@ -47,12 +47,12 @@ std::vector<int> SpreadRows(std::vector<int> wanted, int height, int top, int bo
 
 } // namespace
 
-QString StatesText(const solver::Bracket &b)
+QString StatesText(const model::Bracket &b)
 {
-    const QString first = QString::fromStdString(solver::StateName(b.nodes));
+    const QString first = QString::fromStdString(model::StateName(b.nodes));
     if (b.count <= 1)
         return first;
-    return first + QStringLiteral(" bis ") + QString::fromStdString(solver::StateName(b.LastNodes()));
+    return first + QStringLiteral(" bis ") + QString::fromStdString(model::StateName(b.LastNodes()));
 }
 
 QString LevelLabel(int z, int n)
@@ -60,18 +60,18 @@ QString LevelLabel(int z, int n)
     return QStringLiteral("n = %1: %2 eV").arg(n).arg(General(solver::ExactLevel(z, n), 6));
 }
 
-TLadder MakeLadder(const std::vector<solver::TrialEntry> &entries, const std::vector<solver::Bracket> &brackets,
+TLadder MakeLadder(const std::vector<model::TrialEntry> &entries, const std::vector<model::Bracket> &brackets,
                    int z, const QString &element, bool exactLevels)
 {
     TLadder l;
     l.element = element;
-    for (const solver::TrialEntry &e : entries)
+    for (const model::TrialEntry &e : entries)
         if (e.z == z && e.energy < 0) {
             l.marks.push_back({e.energy, e.analysis.endSign});
             l.bottom = std::min(l.bottom, e.energy);
         }
     l.bottom *= 1.05L;
-    for (const solver::Bracket &b : brackets)
+    for (const model::Bracket &b : brackets)
         if (b.z == z)
             l.bands.push_back({b.lower, b.upper, StatesText(b)});
     if (exactLevels)
@@ -80,7 +80,7 @@ TLadder MakeLadder(const std::vector<solver::TrialEntry> &entries, const std::ve
     return l;
 }
 
-void PaintLadder(vcl::TCanvas &canvas, QSize size, const TLadder &l)
+void PaintLadder(vcl::TCustomCanvas &canvas, QSize size, const TLadder &l)
 {
     const int w = size.width(), h = size.height();
     canvas.Font().Size = 16;
@@ -90,32 +90,36 @@ void PaintLadder(vcl::TCanvas &canvas, QSize size, const TLadder &l)
     canvas.Font().Style = 0;
     const int textHeight = canvas.TextExtent(QStringLiteral("Ag")).height();
 
-    // Legend in one row under the title.
+    // Legend under the title, in as many rows as the width needs.
     int x = 10;
-    const int legendRow = 36;
-    const auto legendLine = [&](vcl::TColor color, bool dashed, const QString &text) {
+    int legendRow = 36;
+    enum class Key { Line, Dashed, Band };
+    const auto legend = [&](Key key, vcl::TColor color, const QString &text) {
+        if (x > 10 && x + 36 + canvas.TextExtent(text).width() > w - 10) {
+            x = 10;
+            legendRow += textHeight + 4;
+        }
+        const int y = legendRow + textHeight / 2;
         canvas.Pen().Color = color;
-        if (dashed)
-            DashedLine(canvas, x, x + 30, legendRow + textHeight / 2, 6, 4);
-        else {
-            canvas.MoveTo(x, legendRow + textHeight / 2);
-            canvas.LineTo(x + 30, legendRow + textHeight / 2);
+        if (key == Key::Dashed) {
+            DashedLine(canvas, x, x + 30, y, 6, 4);
+        } else if (key == Key::Band) {
+            canvas.Brush().Color = color;
+            canvas.Rectangle(x, legendRow + 2, x + 30, legendRow + textHeight - 2);
+            canvas.Brush().Color = vcl::clWhite;
+        } else {
+            canvas.MoveTo(x, y);
+            canvas.LineTo(x + 30, y);
         }
         canvas.Pen().Color = vcl::clBlack;
         canvas.TextOut(x + 36, legendRow, text);
         x = canvas.PenPos().x() + 20;
     };
-    legendLine(kPsiEndsUp, false, QStringLiteral("Psi am Ende +"));
-    legendLine(kPsiEndsDown, false, QStringLiteral("Psi am Ende -"));
-    canvas.Pen().Color = kBandColor;
-    canvas.Brush().Color = kBandColor;
-    canvas.Rectangle(x, legendRow + 2, x + 30, legendRow + textHeight - 2);
-    canvas.Brush().Color = vcl::clWhite;
-    canvas.Pen().Color = vcl::clBlack;
-    canvas.TextOut(x + 36, legendRow, QStringLiteral("eingegrenzt"));
-    x = canvas.PenPos().x() + 20;
+    legend(Key::Line, kPsiEndsUp, QStringLiteral("Psi am Ende +"));
+    legend(Key::Line, kPsiEndsDown, QStringLiteral("Psi am Ende -"));
+    legend(Key::Band, kBandColor, QStringLiteral("eingegrenzt"));
     if (!l.levels.empty())
-        legendLine(kExactColor, true, QStringLiteral("exakt"));
+        legend(Key::Dashed, kExactColor, QStringLiteral("exakt"));
 
     if (!(l.bottom < 0)) {
         canvas.TextOut(10, legendRow + 2 * textHeight, QStringLiteral("Noch keine Energie unter 0 eV versucht."));

@@ -1,5 +1,4 @@
 #include "SampleExport.h"
-#include "UFunction.h"
 
 #include <rtl/Math.h>
 #include <solver/Constants.h>
@@ -22,7 +21,7 @@ struct Rows {
     std::int32_t every;
     char separator;
 
-    // Lines from..to-1: samples line * every, the last one Count.
+    // Lines from..to-1: samples line * every, the last one count.
     void Format(std::int32_t from, std::int32_t to, std::string &out) const
     {
         for (std::int32_t line = from; line < to; ++line) {
@@ -32,7 +31,7 @@ struct Rows {
             out += rtl::FloatToStrDigits(r, 21);
             for (const TSampleColumn &c : columns) {
                 out += separator;
-                out += rtl::FloatToStrDigits(c.plot->Values(i), 21);
+                out += rtl::FloatToStrDigits(c.samples[static_cast<std::size_t>(i)], 21);
             }
             out += '\n';
         }
@@ -40,13 +39,14 @@ struct Rows {
 };
 
 // The header line and the sample lines in consecutive parts.
-std::vector<std::string> CsvParts(const std::vector<TSampleColumn> &columns, std::int32_t every)
+std::vector<std::string> CsvParts(const TSampleTable &table, std::int32_t every)
 {
-    if (columns.empty())
+    const std::vector<TSampleColumn> &columns = table.columns;
+    if (columns.empty() || columns.front().samples.empty())
         return {};
-    const TFunction &first = *columns.front().plot;
     const char separator = rtl::DecimalSeparator() == ',' ? ';' : ',';
-    const Rows rows{columns, first.XMax(), first.Count(), std::max(every, 1), separator};
+    const Rows rows{columns, table.xmax, static_cast<std::int32_t>(columns.front().samples.size() - 1),
+                    std::max(every, 1), separator};
     if (rows.count > 0)
         rtl::fp::Mul(rtl::fp::Div(rtl::fp::Mul(rows.count, rows.xmax), rows.count), solver::kMetresToPicometres);
 
@@ -91,17 +91,17 @@ std::int32_t SampleLines(std::int32_t count, std::int32_t every)
     return static_cast<std::int32_t>((std::int64_t{std::max(count, 0)} + every - 1) / every + 1);
 }
 
-QByteArray SamplesCsv(const std::vector<TSampleColumn> &columns, std::int32_t every)
+QByteArray SamplesCsv(const TSampleTable &table, std::int32_t every)
 {
     QByteArray out;
-    for (const std::string &t : CsvParts(columns, every))
+    for (const std::string &t : CsvParts(table, every))
         out.append(t.data(), static_cast<qsizetype>(t.size()));
     return out;
 }
 
-void WriteSamplesCsv(const std::vector<TSampleColumn> &columns, const QString &fileName, std::int32_t every)
+void WriteSamplesCsv(const TSampleTable &table, const QString &fileName, std::int32_t every)
 {
-    const std::vector<std::string> parts = CsvParts(columns, every);
+    const std::vector<std::string> parts = CsvParts(table, every);
     std::vector<QByteArrayView> views;
     views.reserve(parts.size());
     for (const std::string &part : parts)

@@ -11,20 +11,24 @@
 #include <span>
 #include <vector>
 
-class TFunction;
-
 struct TSampleColumn {
-    QString name;           // the header field
-    const TFunction *plot;  // not owned
+    QString name;                         // the header field
+    std::span<const long double> samples; // not owned
+};
+
+// Curves sampled at i * xmax / count, i = 0..count, count + 1 samples in
+// the first column; the others hold at least as many.
+struct TSampleTable {
+    long double xmax = 0; // m
+    std::vector<TSampleColumn> columns;
 };
 
 // A header line "r in pm" followed by the names, then one line per sample
-// index i = 0..Count of the first column's plot: r = i * XMax / Count *
-// 10^12 in pm and each column's value there, every number with 21
-// significant digits, so that it reads back to the same extended real.
-// Columns hold at least as many samples as the first. With every = k > 1
-// only i = 0, k, 2k, ... and Count itself, the lines of the full text.
-QByteArray SamplesCsv(const std::vector<TSampleColumn> &columns, std::int32_t every = 1);
+// index i = 0..count: r = i * xmax / count * 10^12 in pm and each column's
+// value there, every number with 21 significant digits, so that it reads
+// back to the same extended real. With every = k > 1 only i = 0, k, 2k,
+// ... and count itself, the lines of the full text.
+QByteArray SamplesCsv(const TSampleTable &table, std::int32_t every = 1);
 
 // The k that leaves about kThinnedLines lines of count + 1 samples; 1 when
 // there are no more than that.
@@ -34,7 +38,7 @@ std::int32_t ThinningStep(std::int32_t count);
 std::int32_t SampleLines(std::int32_t count, std::int32_t every);
 
 // Writes that text as a CSV file (WriteCsvFile).
-void WriteSamplesCsv(const std::vector<TSampleColumn> &columns, const QString &fileName, std::int32_t every = 1);
+void WriteSamplesCsv(const TSampleTable &table, const QString &fileName, std::int32_t every = 1);
 
 // Every CSV file the program writes: a UTF-8 byte order mark, so that
 // spreadsheet programs on any system read umlauts as such, then the text;

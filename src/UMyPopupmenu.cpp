@@ -165,16 +165,18 @@ void TMyPopupmenu::SaveValues(QObject *)
     auto *plot = qobject_cast<TFunction *>(FTarget.data());
     if (!plot)
         return;
-    const std::vector<TSampleColumn> columns =
-        OnSampleColumns ? OnSampleColumns(plot) : std::vector<TSampleColumn>{{plot->Name(), plot}};
+    const TSampleTable table =
+        OnSampleColumns ? OnSampleColumns(plot) : TSampleTable{plot->XMax(), {{plot->Name(), plot->Samples()}}};
     const std::optional<QString> fileName =
         AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, plot->Name()});
     if (!fileName)
         return;
-    const std::optional<std::int32_t> every = AskThinning(columns.front().plot->Count());
+    const std::int32_t count =
+        table.columns.empty() ? 0 : static_cast<std::int32_t>(table.columns.front().samples.size()) - 1;
+    const std::optional<std::int32_t> every = AskThinning(count);
     if (!every)
         return;
-    WriteSamplesCsv(columns, *fileName, *every);
+    WriteSamplesCsv(table, *fileName, *every);
 }
 
 std::optional<std::int32_t> AskThinning(std::int32_t count)

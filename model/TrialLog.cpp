@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-namespace solver {
+namespace model {
 
 const TrialEntry &TrialLog::Add(TrialEntry entry)
 {
@@ -61,4 +61,4 @@ std::string Describe(const Bracket &b)
            " Knoten): zwischen " + b.lowerText + " und " + b.upperText + " eV";
 }
 
-} // namespace solver
+} // namespace model
