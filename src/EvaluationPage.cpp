@@ -566,16 +566,15 @@ vcl::TImage *TEvaluationPage::CurrentPicture()
     return FLadder;
 }
 
-void TEvaluationPage::RunShown(const TShownRun &run) { FShownRun = run; }
-
 const solver::ExactCurve *TEvaluationPage::ExactCurveOfShownRun() const
 {
-    if (!FShownRun)
+    const std::optional<TShownRun> shown = OnShownRun ? OnShownRun() : std::nullopt;
+    if (!shown)
         return nullptr;
-    const std::int32_t n = solver::NearestState(FShownRun->energy, FShownRun->z);
+    const TShownRun &r = *shown;
+    const std::int32_t n = solver::NearestState(r.energy, r.z);
     if (n == 0)
         return nullptr;
-    const TShownRun &r = *FShownRun;
     if (!FExactCurve || FExactCurve->State() != n || FExactCurve->Z() != r.z || FExactCurve->XMax() != r.xmax ||
         FExactCurve->Steps() != r.steps || FExactCurve->Psi0() != r.psi0)
         FExactCurve.emplace(n, r.z, r.xmax, r.steps, r.psi0);
