@@ -1,6 +1,7 @@
 #include "TrialLogPage.h"
 
 #include "CsvLine.h"
+#include "SampleExport.h"
 #include "SaveFileName.h"
 #include "TrialLogTable.h"
 
@@ -238,14 +239,17 @@ void TTrialLogPage::LogChanged()
         FTable->selectRow(0);
 }
 
-void TTrialLogPage::RefreshBrackets()
+QStringList TTrialLogPage::BracketLines() const
 {
     QStringList lines;
     for (const model::Bracket &b : model::FindBrackets(FCalculation.Log().Entries()))
         lines << Text(model::Describe(b));
-    FBracketsLabel->setText(lines.isEmpty() ? QStringLiteral("Noch kein Eigenwert eingegrenzt.")
-                                            : lines.join(QLatin1Char('\n')));
+    if (lines.isEmpty())
+        lines << QStringLiteral("Noch kein Eigenwert eingegrenzt.");
+    return lines;
 }
+
+void TTrialLogPage::RefreshBrackets() { FBracketsLabel->setText(BracketLines().join(QLatin1Char('\n'))); }
 
 const model::TrialEntry *TTrialLogPage::SelectedEntry() const
 {
@@ -261,6 +265,10 @@ QString TTrialLogPage::CsvText() const
     const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         text += CsvLine(Cells(*it));
+    // Under the rows, after an empty line, what the page shows under them.
+    text += QLatin1Char('\n');
+    for (const QString &bracket : BracketLines())
+        text += CsvLine({bracket});
     return text;
 }
 
@@ -290,7 +298,7 @@ void TTrialLogPage::SaveButtonClick(QObject *)
         AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, QStringLiteral("Protokoll")});
     if (!fileName)
         return;
-    vcl::WriteFileAtomically(*fileName, CsvText().toUtf8());
+    WriteCsvFile(*fileName, CsvText().toUtf8());
 }
 
 void TTrialLogPage::EarlierCurvesBoxClick(QObject *) { SetShowEarlierCurves(FEarlierCurvesBox->isChecked()); }
