@@ -101,11 +101,19 @@ unsigned PartCount(std::int32_t n)
 
 RunAnalysis AnalyseRun(std::span<const long double> w, std::span<const long double> psi, long double xmax)
 {
+    if (psi.size() < 2 || w.size() != psi.size())
+        return {};
+    return AnalyseRunInParts(w, psi, xmax, PartCount(static_cast<std::int32_t>(psi.size() - 1)));
+}
+
+RunAnalysis AnalyseRunInParts(std::span<const long double> w, std::span<const long double> psi, long double xmax,
+                              unsigned parts)
+{
     RunAnalysis a;
     if (psi.size() < 2 || w.size() != psi.size())
         return a;
     const auto n = static_cast<std::int32_t>(psi.size() - 1);
-    const unsigned parts = PartCount(n);
+    parts = std::clamp(parts, 1U, static_cast<unsigned>(n) + 1);
     // Part k covers samples bounds[k]..bounds[k + 1] - 1 of both arrays;
     // psi's sample 0 is not looked at.
     std::vector<std::int32_t> bounds(parts + 1);
