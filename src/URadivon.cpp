@@ -1,4 +1,5 @@
 #include "URadivon.h"
+#include "Accessibility.h"
 #include "UFunction.h"
 #include "UMyPopupmenu.h"
 #include "UMySpinEdit.h"
@@ -262,6 +263,7 @@ void TForm1::FormCreate(QObject *)
 
     PlotMenu = new TMyPopupmenu();
     WirePictureCommands();
+    Access = new TAccessibility(*this);
     ConnectTrialLog();
 }
 
@@ -307,6 +309,7 @@ void TForm1::Solve(long double energyEv, long double xmax)
     PsiPlot->SetCount(n);
     const solver::RunResult r =
         solver::Integrate({energyEv, xmax, Z, n, psi0, dpsi0}, ProbabilityPlot->WritableSamples(), PsiPlot->WritableSamples());
+    Access->RunChanged();
     // W's height is fixed; the psi window holds 0, psi(0) and every sample,
     // with a fixed eleventh below the axis when psi stays positive.
     ProbabilityPlot->SetWindow((-xmax) / 20, xmax, -1.0L / 110.0L, 0.11L);
@@ -317,6 +320,7 @@ void TForm1::DrawPlots()
 {
     ProbabilityPlot->Draw(PlotTitle());
     PsiPlot->Draw(PlotTitle());
+    Access->PlotsDrawn();
 }
 
 void TForm1::Button1Click(QObject *)
@@ -490,6 +494,7 @@ void TForm1::ConnectTrialLog()
             setTabOrder(previous, w);
             previous = w;
         }
+        Access->TrialLogBuilt(*TrialLogPage);
     };
 }
 
@@ -508,6 +513,7 @@ void TForm1::RecordTrial(solver::TTrialCommand command, long double energy)
     e.psi0Text = LabeledEdit2->Text().toStdString();
     e.dpsi0Text = LabeledEdit3->Text().toStdString();
     TrialLogPage->Record(std::move(e), *ProbabilityPlot, *PsiPlot);
+    Access->RunAnalysed(TrialLogPage->Log().Entries().back().analysis);
 }
 
 void TForm1::ApplyTrial(const solver::TrialEntry &entry)

@@ -13,6 +13,7 @@ class TFunction;
 class TMySpinEdit;
 class TMyPopupmenu;
 class TTrialLogPage;
+class TAccessibility;
 
 namespace solver {
 enum class TTrialCommand;
@@ -76,6 +77,7 @@ public:
     std::int32_t NuclearCharge() const { return Z; }
     TMyPopupmenu *Menu() const { return PlotMenu; }
     TTrialLogPage *TrialLog() const { return TrialLogPage; }
+    TAccessibility *Accessibility() const { return Access; }
 
 private:
     void CreateComponents();
@@ -103,4 +105,6 @@ private:
     void ApplyTrial(const solver::TrialEntry &entry);
     void TrialLogPageChange(QObject *sender);
     TTrialLogPage *TrialLogPage = nullptr;
+    // Names, descriptions and the keyboard's ways; a child of the window.
+    TAccessibility *Access = nullptr;
 };

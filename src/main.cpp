@@ -98,5 +98,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(quitAfterStart))
         form.installEventFilter(&quitter);
     form.showMaximized();
+    // The keyboard goes to the window at once, also where no window manager
+    // hands it over.
+    form.activateWindow();
     return app.exec();
 }
