@@ -22,7 +22,7 @@ std::vector<Bracket> FindBrackets(const std::vector<TrialEntry> &entries)
 {
     std::map<std::int32_t, std::vector<const TrialEntry *>> byElement;
     for (const TrialEntry &e : entries)
-        if (e.analysis.endSign != 0)
+        if (e.energy < 0 && e.analysis.endSign != 0)
             byElement[e.z].push_back(&e);
 
     std::vector<Bracket> out;
@@ -39,9 +39,12 @@ std::vector<Bracket> FindBrackets(const std::vector<TrialEntry> &entries)
         for (std::size_t i = 0; i + 1 < list.size(); ++i) {
             const TrialEntry &lo = *list[i];
             const TrialEntry &hi = *list[i + 1];
-            if (lo.analysis.endSign == hi.analysis.endSign)
+            // Fewer nodes above than below: runs that disagree (another range
+            // or start value), so they enclose nothing one could name.
+            const std::int32_t k = hi.analysis.nodes - lo.analysis.nodes;
+            if (k <= 0)
                 continue;
-            out.push_back({z, lo.element, lo.analysis.nodes, lo.energy, hi.energy, lo.energyText, hi.energyText});
+            out.push_back({z, lo.element, lo.analysis.nodes, k, lo.energy, hi.energy, lo.energyText, hi.energyText});
         }
     }
     return out;
@@ -64,6 +67,9 @@ std::string StateName(std::int32_t nodes) { return std::to_string(static_cast<st
 
 std::string Describe(const Bracket &b)
 {
+    if (b.count > 1)
+        return std::to_string(b.count) + " Eigenwerte zwischen " + b.lowerText + " und " + b.upperText + " eV (" +
+               b.element + ", " + StateName(b.nodes) + " bis " + StateName(b.LastNodes()) + ")";
     return "Eigenwert eingegrenzt: " + b.element + ", " + StateName(b.nodes) + " (" + std::to_string(b.nodes) +
            " Knoten): zwischen " + b.lowerText + " und " + b.upperText + " eV";
 }

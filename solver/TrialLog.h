@@ -24,18 +24,23 @@ struct TrialEntry {
     long double energy = 0; // eV
     std::int32_t steps = 0;
     std::string rangeText; // pm
+    long double xmax = 0;  // m, as integrated: the estimate's may differ from rangeText in the last bits
     std::string psi0Text;
     std::string dpsi0Text;
     RunAnalysis analysis;
 };
 
-// An eigenvalue lies between the energies of two entries of one element.
+// count eigenvalues lie between the energies of two entries of one element:
+// the states with nodes, nodes + 1, ... nodes + count - 1 nodes.
 struct Bracket {
     std::int32_t z = 1;
     std::string element;
-    std::int32_t nodes = 0; // of the lower entry; names the state
+    std::int32_t nodes = 0; // of the lower entry; names the first state
+    std::int32_t count = 1;
     long double lower = 0, upper = 0;
     std::string lowerText, upperText;
+
+    std::int32_t LastNodes() const { return nodes + count - 1; }
 };
 
 class TrialLog {
@@ -50,11 +55,13 @@ private:
     std::int32_t FNext = 1;
 };
 
-// Per element (in order of Z), its entries sorted by energy: every pair of
-// neighbours whose psi ends on opposite sides of the axis encloses an
-// eigenvalue. An entry whose psi ends at exactly 0 takes no side; of
-// entries with equal energies the newest stands for that energy, as the
-// student's last word on it.
+// Per element (in order of Z), its bound entries (E < 0) sorted by energy:
+// psi gains one node with each eigenvalue E passes, so two neighbours
+// enclose as many eigenvalues as their node counts differ. Above 0 there is
+// no level to count, only the continuum. An entry whose psi ends at exactly
+// 0 is left out, as its last node is neither in nor out; of entries with
+// equal energies the newest stands for that energy, as the student's last
+// word on it.
 std::vector<Bracket> FindBrackets(const std::vector<TrialEntry> &entries);
 
 // "klingt ab", "läuft weg (+)", "läuft weg (-)": how W ends, as the log and
@@ -64,7 +71,8 @@ std::string EndingName(TEnding ending);
 // "1s" for 0 nodes, "2s" for 1, ...
 std::string StateName(std::int32_t nodes);
 
-// "Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV"
+// "Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV" for
+// one, "3 Eigenwerte zwischen -1,6 und -0,5 eV (H, 3s bis 5s)" for more.
 std::string Describe(const Bracket &bracket);
 
 } // namespace solver

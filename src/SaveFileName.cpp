@@ -53,15 +53,20 @@ QString ExtensionOf(const QString &fileName)
     return dot < 0 ? QString() : last.mid(dot);
 }
 
+QString DataFolder()
+{
+    const QString base = DataFolderBase(ProgramFolder(), PersonalFolder());
+    QDir(base).mkdir(QStringLiteral("Daten")); // an existing folder or a failure: go on alike
+    return base + QStringLiteral("Daten/");
+}
+
 std::optional<QString> AskSaveFileName(QObject *owner, const TSaveFileRequest &request)
 {
     vcl::TSavePictureDialog dialog(owner);
 
-    const QString base = DataFolderBase(ProgramFolder(), PersonalFolder());
-    QDir::setCurrent(base);
-    QDir(base).mkdir(QStringLiteral("Daten")); // an existing folder or a failure: go on alike
-    const QString data = base + QStringLiteral("Daten/");
-    QDir::setCurrent(data);
+    const QString data = DataFolder();
+    if (!QDir::setCurrent(data)) // "Daten" could not be made: the folder it would be in
+        QDir::setCurrent(QFileInfo(data.chopped(1)).path());
 
     dialog.SetInitialDir(data);
     dialog.SetFilter(request.filter);

@@ -25,6 +25,10 @@ QString DataFolderBase(const QString &programFolder, const QString &personalFold
 // None is created.
 QString PersonalFolder();
 
+// "Daten" in DataFolderBase, ending with "/": made when it can be (a failure
+// is passed over). Where the save dialog opens.
+QString DataFolder();
+
 struct TSaveFileRequest {
     QString filter;      // "Description|*.ext|Description|*.ext"
     QString defaultExt;  // without the dot

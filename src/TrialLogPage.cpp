@@ -79,9 +79,13 @@ void TTrialLogPage::Build()
     FBracketsLabel->setObjectName(QStringLiteral("FBracketsLabel"));
     FBracketsLabel->setTextFormat(Qt::PlainText);
     FBracketsLabel->setWordWrap(true);
+    FBracketsLabel->setToolTip(
+        QStringLiteral("Zwei benachbarte Energien unter 0 eV eines Elements schließen so viele Eigenwerte ein, "
+                       "wie sich ihre Knotenzahlen unterscheiden"));
 
     FApplyButton = Hinted(new vcl::TButton(QStringLiteral("Übernehmen"), this),
-                         QStringLiteral("Element, Energie und Anfangswerte des Eintrags in die Berechnung übernehmen"));
+                         QStringLiteral("Element, Energie, xmax, Anfangswerte und Schrittzahl des Eintrags in die "
+                                        "Berechnung übernehmen; „manuell“ rechnet ihn dann genau nach"));
     FClearButton = Hinted(new vcl::TButton(QStringLiteral("Protokoll leeren"), this),
                          QStringLiteral("löscht alle Einträge"));
     FSaveButton = Hinted(new vcl::TButton(QStringLiteral("Als CSV speichern …"), this),

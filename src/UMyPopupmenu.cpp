@@ -134,6 +134,11 @@ void TMyPopupmenu::PrintPicture(QObject *)
     // The page turned the picture's way; the dialog can still change it.
     const QSize size = FTarget->Bitmap().size();
     printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // "Print to file" proposes the folder and name "Bild speichern" does, as
+    // PDF; the file name alone must not turn the default printer into it.
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFileName(DataFolder() + FTarget->Name() + QStringLiteral(".pdf"));
+    printer.setOutputFormat(format);
     vcl::PrintWithPreview(printer, [target, caption](QPrinter &p) {
         if (!target)
             return;

@@ -4,6 +4,7 @@
 #include "UMyPopupmenu.h"
 #include "UMySpinEdit.h"
 #include "TrialLogPage.h"
+#include "EnterKey.h"
 
 #include <solver/Constants.h>
 #include <vcl/Dialogs.h>
@@ -265,6 +266,10 @@ void TForm1::FormCreate(QObject *)
     WirePictureCommands();
     Access = new TAccessibility(*this);
     ConnectTrialLog();
+    // Enter runs the command that reads the field.
+    ClickOnEnter(LabeledEdit4, Button1);
+    for (vcl::TLabeledEdit *field : {LabeledEdit1, LabeledEdit2, LabeledEdit3})
+        ClickOnEnter(field, Button3);
 }
 
 QString TForm1::PlotTitle() const
@@ -362,7 +367,10 @@ void TForm1::Button3Click(QObject *)
             throw rtl::Exception(kRangeMessage);
         }
     }
-    Solve(energy, rtl::fp::Mul(range, solver::kPicometresToMetres));
+    long double xmax = rtl::fp::Mul(range, solver::kPicometresToMetres);
+    if (AppliedRange && AppliedRange->text == LabeledEdit1->Text())
+        xmax = AppliedRange->xmax;
+    Solve(energy, xmax);
     DrawPlots();
     RecordTrial(solver::TTrialCommand::Manual, energy);
 }
@@ -478,6 +486,7 @@ void TForm1::ConnectTrialLog()
     vcl::SetAlign(TrialLogPage, vcl::alClient);
     vcl::AlignChildren(TabSheet4);
     TrialLogPage->OnApply = [this](const solver::TrialEntry &e) { ApplyTrial(e); };
+    connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { AppliedRange.reset(); });
     TrialLogPage->OnEarlierCurvesChange = [this](QObject *s) { TrialLogPageChange(s); };
     ProbabilityPlot->OnDrawBackground = [this](QObject *) {
         TrialLogPage->PaintEarlierCurves(*ProbabilityPlot, TCurveQuantity::Probability, Z);
@@ -510,6 +519,7 @@ void TForm1::RecordTrial(solver::TTrialCommand command, long double energy)
     e.energy = energy;
     e.steps = ProbabilityPlot->Count();
     e.rangeText = LabeledEdit1->Text().toStdString();
+    e.xmax = ProbabilityPlot->XMax();
     e.psi0Text = LabeledEdit2->Text().toStdString();
     e.dpsi0Text = LabeledEdit3->Text().toStdString();
     TrialLogPage->Record(std::move(e), *ProbabilityPlot, *PsiPlot);
@@ -522,12 +532,11 @@ void TForm1::ApplyTrial(const solver::TrialEntry &entry)
     ComboBox1->SetText(ComboBox1->itemText(entry.z - 1));
     ComboBox1Select(ComboBox1);
     LabeledEdit4->SetText(QString::fromStdString(entry.energyText));
-    if (entry.command == solver::TTrialCommand::Manual) {
-        LabeledEdit1->SetText(QString::fromStdString(entry.rangeText));
-        LabeledEdit2->SetText(QString::fromStdString(entry.psi0Text));
-        LabeledEdit3->SetText(QString::fromStdString(entry.dpsi0Text));
-        StepsEdit->SetValue(entry.steps);
-    }
+    LabeledEdit1->SetText(QString::fromStdString(entry.rangeText));
+    AppliedRange = TAppliedRange{LabeledEdit1->Text(), entry.xmax};
+    LabeledEdit2->SetText(QString::fromStdString(entry.psi0Text));
+    LabeledEdit3->SetText(QString::fromStdString(entry.dpsi0Text));
+    StepsEdit->SetValue(entry.steps);
     PageControl1->SetActivePage(TabSheet2);
     LabeledEdit4->SetFocus();
 }

@@ -8,6 +8,7 @@
 #include <vcl/StdCtrls.h>
 
 #include <cstdint>
+#include <optional>
 
 class TFunction;
 class TMySpinEdit;
@@ -107,4 +108,11 @@ private:
     TTrialLogPage *TrialLogPage = nullptr;
     // Names, descriptions and the keyboard's ways; a child of the window.
     TAccessibility *Access = nullptr;
+    // The range "Übernehmen" wrote, to the bit, while the field shows its
+    // text unedited: "manuell" then integrates what the entry's run did.
+    struct TAppliedRange {
+        QString text;
+        long double xmax = 0;
+    };
+    std::optional<TAppliedRange> AppliedRange;
 };

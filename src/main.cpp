@@ -1,17 +1,17 @@
+#include "CommandLine.h"
 #include "URadivon.h"
 
 #include <AppIdentity.h>
 #include <rtl/SysUtils.h>
 
 #include <QApplication>
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -37,65 +37,89 @@ protected:
     void timerEvent(QTimerEvent *) override { QCoreApplication::exit(0); }
 };
 
-// The parser's complaint, in German also for an unknown option.
-QString UsageError(const QCommandLineParser &parser)
+// The program speaks German whatever the user's language, Qt's own texts
+// ("Aufruf:", the buttons of the boxes, the file dialog) included.
+void InstallGermanQtTexts(QTranslator &texts)
 {
-    const QStringList unknown = parser.unknownOptionNames();
-    if (unknown.isEmpty())
-        return parser.errorText();
-    const QString &name = unknown.constFirst();
-    return QStringLiteral("Unbekannte Option „%1%2“.")
-        .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+    if (texts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&texts);
+}
+
+// The exit code when the command line ends the program before the window.
+std::optional<int> Answer(const TCommandLine &commandLine, bool understood)
+{
+    if (!understood) {
+        std::fputs(qUtf8Printable(commandLine.UsageError()), stderr);
+        return kUsageError;
+    }
+    if (commandLine.Help()) {
+        std::fputs(qUtf8Printable(commandLine.HelpText()), stdout);
+        return 0;
+    }
+    if (commandLine.Version()) {
+        std::fputs(qUtf8Printable(TCommandLine::VersionText()), stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// Without any of these Qt finds no screen and aborts as the application
+// object is made. A platform named on the command line counts as well.
+bool MayHaveDisplay(const QStringList &arguments)
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    return arguments.contains(QStringLiteral("-platform")) || arguments.contains(QStringLiteral("--platform"));
+}
+
+// Answers --help, --version and a line the program does not understand
+// without any GUI, so over ssh too. An unknown option may still be one of
+// Qt's own (-style ...): with a display, the GUI's parse decides.
+std::optional<int> AnswerBeforeAnyWindow(int &argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    TCommandLine early;
+    const bool understood = early.Parse(arguments);
+    if (understood ? !early.Help() && !early.Version() : MayHaveDisplay(arguments))
+        return std::nullopt;
+    // Once more with an application object, for the translated texts and
+    // the program's name in "Aufruf:".
+    QCoreApplication app(argc, argv);
+    QTranslator qtTexts;
+    InstallGermanQtTexts(qtTexts);
+    TCommandLine commandLine;
+    return Answer(commandLine, commandLine.Parse(QCoreApplication::arguments()));
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> exitCode = AnswerBeforeAnyWindow(argc, argv))
+        return *exitCode;
+
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(WASSERSTOFF_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(WASSERSTOFF_APP_ID));
-    // The program speaks German whatever the user's language.
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    InstallGermanQtTexts(qtTexts);
 
     // Qt's own options (-platform, -style, ...) are gone from the arguments
     // by now.
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Löst die radiale Schrödingergleichung wasserstoffähnlicher Ionen schrittweise\n"
-                       "und zeigt die Aufenthaltswahrscheinlichkeit W(r) oder die Wellenfunktion ψ(r)."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Zeigt diese Hilfe und endet."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Zeigt die Versionsnummer und endet."));
-    // For the package check only: start, paint once, end with 0.
-    QCommandLineOption quitAfterStart(QStringLiteral("quit-after-start"),
-                                      QStringLiteral("Endet nach dem ersten Zeichnen des Fensters."));
-    quitAfterStart.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, quitAfterStart});
-    if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "wasserstoff: %s\n„wasserstoff --help“ zeigt die möglichen Optionen.\n",
-                     qUtf8Printable(UsageError(parser)));
-        return kUsageError;
-    }
-    if (parser.isSet(help)) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::printf("wasserstoff %s\n", WASSERSTOFF_VERSION);
-        return 0;
-    }
+    TCommandLine commandLine;
+    if (const std::optional<int> exitCode = Answer(commandLine, commandLine.Parse(QCoreApplication::arguments())))
+        return *exitCode;
 
     const QString point = QLocale::system().decimalPoint();
     rtl::SetDecimalSeparator(point.size() == 1 && point.at(0).unicode() < 128 ? point.at(0).toLatin1() : ',');
 
     TForm1 form;
     QuitAfterFirstPaint quitter;
-    if (parser.isSet(quitAfterStart))
+    if (commandLine.QuitAfterStart())
         form.installEventFilter(&quitter);
     form.showMaximized();
     // The keyboard goes to the window at once, also where no window manager

@@ -1,7 +1,11 @@
 // "automatisch" and "manuell" end to end through the real window.
 #include "WindowFixture.h"
 
+#include <TrialLogPage.h>
+
 #include <solver/Constants.h>
+
+#include <QKeyEvent>
 
 class TestCommands : public QObject {
     Q_OBJECT
@@ -27,8 +31,20 @@ private slots:
     void runWindows_data();
     void runWindows();
     void typedElementNameGoesIntoTitles();
+    void enterInAFieldIsAClick_data();
+    void enterInAFieldIsAClick();
+    void enterHeldOrInASpinEdit();
 
 private:
+    struct Outcome {
+        QStringList errors;
+        int focus = 0; // the field that has it, 0 for any other control
+        int draws = 0;
+        QStringList newRow;
+    };
+    // After a first "automatisch": the field's text, then Enter in it or a
+    // click on the button.
+    Outcome Try(int field, const QString &text, const QString &psi0, const QString &energy, bool byEnter, int key);
     void Automatic() { fx.form->Button1->click(); }
     void Manual() { fx.form->Button3->click(); }
     WindowFixture fx;
@@ -395,6 +411,127 @@ void TestCommands::typedElementNameGoesIntoTitles()
     QCOMPARE(f.NuclearCharge(), 2);
     QCOMPARE(f.LabeledEdit1->Text(), QString("260"));
     QCOMPARE(f.Probability()->Title(), QString("Helium:  -54,4228 eV"));
+}
+
+vcl::TLabeledEdit *Field(TForm1 &f, int field)
+{
+    return field == 4 ? f.LabeledEdit4 : field == 1 ? f.LabeledEdit1 : field == 2 ? f.LabeledEdit2 : f.LabeledEdit3;
+}
+
+TestCommands::Outcome TestCommands::Try(int field, const QString &text, const QString &psi0, const QString &energy,
+                                        bool byEnter, int key)
+{
+    fx.TearDown();
+    fx.SetUp();
+    TForm1 &f = *fx.form;
+    Automatic();
+    if (!psi0.isEmpty())
+        f.LabeledEdit2->SetText(psi0);
+    if (!energy.isEmpty())
+        f.LabeledEdit4->SetText(energy);
+    const auto rows = f.TrialLog()->Log().Entries().size();
+    vcl::TLabeledEdit *edit = Field(f, field);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    fx.probabilityCalls.clear();
+    if (byEnter)
+        QTest::keyClick(edit, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    else
+        QTest::mouseClick(field == 4 ? f.Button1 : f.Button3, Qt::LeftButton);
+    Outcome o;
+    o.errors = fx.Errors();
+    for (int i = 1; i <= 4; ++i)
+        if (QApplication::focusWidget() == Field(f, i))
+            o.focus = i;
+    o.draws = WindowFixture::Draws(fx.probabilityCalls);
+    const auto &entries = f.TrialLog()->Log().Entries();
+    if (entries.size() > rows)
+        o.newRow = TTrialLogPage::Cells(entries.back());
+    return o;
+}
+
+// Enter, and the keypad's, in the energy field runs "automatisch", in the
+// fields of the panel "manuell": what a click on the button does, the
+// error, its box and the focus it gives included. Only the focus after a
+// good run differs: it stays in the field, for the next try.
+void TestCommands::enterInAFieldIsAClick_data()
+{
+    QTest::addColumn<int>("field"); // LabeledEdit<field>
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("psi0"); // written first unless empty
+    QTest::addColumn<QString>("energy"); // written first unless empty
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("command"); // of the new row; none for an error
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("focusTo"); // the field the handler focuses; 0 for none
+    const int ret = Qt::Key_Return, enter = Qt::Key_Enter;
+    QTest::newRow("energy_return") << 4 << "-14" << "" << "" << ret << "automatisch" << "" << 0;
+    QTest::newRow("energy_keypad") << 4 << "-3.4" << "" << "" << enter << "automatisch" << "" << 0;
+    QTest::newRow("energy_nonsense") << 4 << "abc" << "" << "" << ret << "" << " Die Energieeingabe ist unsinnig! " << 4;
+    QTest::newRow("range_0_after_estimate") << 4 << "-1000" << "" << "" << enter << "" << "Gleitkommadivision durch Null."
+                                            << 0;
+    QTest::newRow("xmax_return") << 1 << "500" << "" << "" << ret << "manuell" << "" << 0;
+    QTest::newRow("xmax_keypad") << 1 << "500" << "" << "" << enter << "manuell" << "" << 0;
+    QTest::newRow("xmax_nonsense") << 1 << "x" << "" << "" << ret << "" << " Der maximale X-Wert ist unsinnig! " << 1;
+    QTest::newRow("xmax_bad_energy") << 1 << "500" << "" << "?" << ret << "" << " Die Energieeingabe ist unsinnig! " << 4;
+    QTest::newRow("psi_return") << 2 << "0.5" << "" << "" << ret << "manuell" << "" << 0;
+    QTest::newRow("psi_nonsense") << 2 << "x" << "" << "" << enter << ""
+                                  << " Der Wert der Wellenfunktion PSI(0) ist unsinnig! " << 2;
+    QTest::newRow("dpsi_keypad") << 3 << "-1e10" << "" << "" << enter << "manuell" << "" << 0;
+    QTest::newRow("dpsi_blank") << 3 << " " << "" << "" << ret << ""
+                                << " Die Ableitung der Wellenfunktion PSI'(0) ist unsinnig! " << 3;
+    QTest::newRow("both_zero_fault") << 3 << "0" << "0" << "" << ret << "" << "Ungültige Gleitkommaoperation." << 0;
+}
+
+// Where no handler moves the focus, it stays in the field (for the next
+// try) and with the button after a click.
+void TestCommands::enterInAFieldIsAClick()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, psi0);
+    QFETCH(QString, energy);
+    QFETCH(int, key);
+    QFETCH(QString, command);
+    QFETCH(QString, error);
+    QFETCH(int, focusTo);
+    const Outcome clicked = Try(field, text, psi0, energy, false, key);
+    const Outcome entered = Try(field, text, psi0, energy, true, key);
+    QCOMPARE(entered.errors, error.isEmpty() ? QStringList{} : QStringList{error});
+    QCOMPARE(entered.newRow.value(1), command);
+    QCOMPARE(entered.draws, command.isEmpty() ? 0 : 1);
+    QCOMPARE(entered.focus, focusTo ? focusTo : field);
+    QCOMPARE(clicked.focus, focusTo);
+    QCOMPARE(entered.errors, clicked.errors);
+    QCOMPARE(entered.draws, clicked.draws);
+    QCOMPARE(entered.newRow.mid(1), clicked.newRow.mid(1));
+}
+
+// A held Enter runs once, not once per repeat; the spin edits keep their
+// own Enter, which beeps and runs nothing.
+void TestCommands::enterHeldOrInASpinEdit()
+{
+    TForm1 &f = *fx.form;
+    Automatic();
+    const auto &entries = f.TrialLog()->Log().Entries();
+    f.LabeledEdit4->setFocus();
+    QTest::keyPress(f.LabeledEdit4, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(f.LabeledEdit4, &repeat);
+    }
+    QTest::keyRelease(f.LabeledEdit4, Qt::Key_Return);
+    QCOMPARE(entries.size(), std::size_t{2});
+    for (TMySpinEdit *spin : {f.Wmax(), f.Steps()}) {
+        spin->Editor()->setFocus();
+        const int beeps = vcl::BeepCount();
+        QTest::keyClick(spin->Editor(), Qt::Key_Return);
+        QTest::keyClick(spin->Editor(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(vcl::BeepCount(), beeps + 2);
+    }
+    QCOMPARE(entries.size(), std::size_t{2});
+    QVERIFY(fx.Errors().isEmpty());
 }
 
 QTEST_MAIN(TestCommands)

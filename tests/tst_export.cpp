@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -197,6 +199,7 @@ private slots:
     void failedSave_data();
     void failedSave();
     void realDialog();
+    void realDialogShowsWholeFolder();
     void injectedWriteFailure_data();
     void injectedWriteFailure();
     void atomicWriteOfAnyData();
@@ -737,6 +740,51 @@ void TestExport::realDialog()
     QCOMPARE(seen.preview, theory->Bitmap().size()); // small enough to show unscaled
     QVERIFY(boxes.isEmpty());
     QCOMPARE(FormatOf(Data() + "/Bild.jpg"), QByteArray("jpeg"));
+}
+
+// The dialog opens wide enough to show the whole folder in "Suchen in:"
+// (Qt's own size shows "…aten" of it), and stays on the screen.
+void TestExport::realDialogShowsWholeFolder()
+{
+    vcl::SetSaveDialogResponder(nullptr);
+    const QString program = dir->path() + QStringLiteral("/Physik 10b/Wasserstoff");
+    QVERIFY(QDir().mkpath(program));
+    SetProgramFolder(program);
+    struct Seen {
+        QString shown;
+        int room = 0, needed = 0;
+        QRect frame, screen;
+    } seen;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        poll.stop();
+        if (auto *lookIn = d->findChild<QComboBox *>(QStringLiteral("lookInCombo"))) {
+            QStyleOptionComboBox option;
+            option.initFrom(lookIn);
+            option.editable = lookIn->isEditable();
+            option.frame = lookIn->hasFrame();
+            seen.shown = lookIn->currentText();
+            seen.room = lookIn->style()
+                            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, lookIn)
+                            .width() -
+                        lookIn->iconSize().width() - 4;
+            seen.needed = lookIn->fontMetrics().horizontalAdvance(seen.shown);
+        }
+        seen.frame = d->geometry();
+        seen.screen = d->screen()->availableGeometry();
+        d->reject();
+    });
+    poll.start();
+    ChooseSave(plot);
+
+    QCOMPARE(seen.shown, QDir::toNativeSeparators(program + QStringLiteral("/Daten")));
+    QVERIFY2(seen.room >= seen.needed, qPrintable(QStringLiteral("%1 of %2 px").arg(seen.room).arg(seen.needed)));
+    QVERIFY(seen.screen.contains(seen.frame));
+    QVERIFY(boxes.isEmpty());
 }
 
 QTEST_MAIN(TestExport)

@@ -1,8 +1,10 @@
-// Faults that careless use found: pasting nothing, two rejecting spin edits,
-// a held arrow under an error box. Driven by keys and clicks.
+// Faults that careless use found: pasting nothing or deeply nested rich
+// text, two rejecting spin edits, a held arrow under an error box. Driven
+// by keys and clicks.
 #include "WindowFixture.h"
 
 #include <vcl/Application.h>
+#include <vcl/PastedText.h>
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -20,6 +22,25 @@ public:
 protected:
     QVariant retrieveData(const QString &, QMetaType) const override { return {}; }
 };
+
+// An offer that notes which of its formats were fetched.
+class WatchedOffer : public QMimeData {
+public:
+    mutable QStringList fetched;
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType asType) const override
+    {
+        fetched << type;
+        return QMimeData::retrieveData(type, asType);
+    }
+};
+
+// Qt's reader takes about 15 s over this.
+QString NestedBold(int depth, const QString &inside)
+{
+    return QString(QStringLiteral("<b>")).repeated(depth) + inside + QString(QStringLiteral("</b>")).repeated(depth);
+}
 } // namespace
 
 class TestRobust : public QObject {
@@ -29,6 +50,10 @@ private slots:
     void cleanup() { fx.TearDown(); }
     void pasteIntoLicence_data();
     void pasteIntoLicence();
+    void pasteDeepHtml_data();
+    void pasteDeepHtml();
+    void htmlWithoutReader_data();
+    void htmlWithoutReader();
     void twoRejectingEdits_data();
     void twoRejectingEdits();
     void errorInsideAnOpenErrorBox();
@@ -36,8 +61,18 @@ private slots:
     void heldArrowUnderFailingRedraw();
 
 private:
+    void ShowLicence();
     WindowFixture fx;
 };
+
+void TestRobust::ShowLicence()
+{
+    QTabBar *tabs = fx.form->PageControl1->TabBar();
+    int licence = 0;
+    while (licence < tabs->count() && tabs->tabText(licence) != "Lizenz")
+        ++licence;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(licence).center());
+}
 
 void TestRobust::pasteIntoLicence_data()
 {
@@ -57,11 +92,7 @@ void TestRobust::pasteIntoLicence()
     QFETCH(int, content);
     QFETCH(QString, inserted);
     TForm1 &f = *fx.form;
-    QTabBar *tabs = f.PageControl1->TabBar();
-    int licence = 0;
-    while (licence < tabs->count() && tabs->tabText(licence) != "Lizenz")
-        ++licence;
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(licence).center());
+    ShowLicence();
     QVERIFY(f.Memo1->isVisible());
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
@@ -87,6 +118,79 @@ void TestRobust::pasteIntoLicence()
     QTest::keyClicks(f.Memo1, "xy");
     QCOMPARE(f.Memo1->toPlainText(), inserted + "xy" + before);
     QVERIFY(fx.Errors().isEmpty());
+}
+
+void TestRobust::pasteDeepHtml_data()
+{
+    QTest::addColumn<QString>("text"); // the offer's plain text; none when null
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<bool>("htmlFetched"); // by the paste
+    const QString deep = NestedBold(20000, QStringLiteral("tief &amp; fest"));
+    QTest::newRow("deepWithText") << QString("tief") << deep << QString("tief") << false;
+    QTest::newRow("deepOnly") << QString() << deep << QString("tief & fest") << true;
+    QTest::newRow("emptyTextDeepHtml") << QString("") << deep << QString("tief & fest") << true;
+    QTest::newRow("shallowOnly") << QString() << NestedBold(100, QStringLiteral("a<br>b")) << QString("a\nb") << true;
+}
+
+// The right-click menu asks whether it can paste before it opens, and a drag
+// asks as it moves: the answer comes from the formats, fetching nothing.
+// The paste takes the offer's own text, and deep HTML without Qt's reader.
+void TestRobust::pasteDeepHtml()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, html);
+    QFETCH(QString, inserted);
+    QFETCH(bool, htmlFetched);
+    TForm1 &f = *fx.form;
+    ShowLicence();
+    QVERIFY(f.Memo1->isVisible());
+    auto *offer = new WatchedOffer;
+    if (!text.isNull())
+        offer->setText(text);
+    offer->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(offer);
+    QVERIFY(QGuiApplication::clipboard()->mimeData() == offer);
+
+    QVERIFY(f.Memo1->canPaste());
+    QCOMPARE(offer->fetched, QStringList());
+    const QString before = f.Memo1->toPlainText();
+    QTest::mouseClick(f.Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(f.Memo1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(f.Memo1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.Memo1->toPlainText(), inserted + before);
+    QCOMPARE(offer->fetched.contains(QStringLiteral("text/html")), htmlFetched);
+    QVERIFY(fx.Errors().isEmpty());
+}
+
+void TestRobust::htmlWithoutReader_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("depth"); // counted up to the reader's bound + 1
+    QTest::addColumn<QString>("text");
+    const int over = vcl::kMaxReadHtmlDepth + 1;
+    QTest::newRow("plain") << "a  b\n c" << 0 << "a b c";
+    QTest::newRow("nested") << "<p><b><i>x</i></b></p><p>y</p>" << 3 << "x\ny";
+    QTest::newRow("voidAndSelfClosing") << "<div>a<br>b<img src=x><hr/><span/>c</div>" << 1 << "a\nbc";
+    QTest::newRow("unclosedCounts") << "<ul><li>a<li>b</ul>" << 3 << "a\nb";
+    QTest::newRow("quotedAngle") << "<a title=\"1>0\" href='x'>link</a>" << 1 << "link";
+    QTest::newRow("commentAndDoctype") << "<!DOCTYPE html><!-- <b><b> -->t<?xml x?>" << 0 << "t";
+    QTest::newRow("scriptAndStyle") << "<style>b{}</style><script>if(a<b)x()</script>s" << 0 << "s";
+    QTest::newRow("entities") << "&lt;&amp;&gt;&quot;&#252;&#xFC;&nbsp;&bogus; & x" << 0
+                              << QString::fromUtf8("<&>\"üü\u00a0&bogus; & x");
+    QTest::newRow("unterminatedTag") << "a<b title=\"x" << 1 << "a";
+    QTest::newRow("deep") << NestedBold(20000, "x") << over << "x";
+    QTest::newRow("deepUnclosed") << QString("<b>").repeated(20000) << over << "";
+}
+
+// The linear pass used beyond the reader's bounds.
+void TestRobust::htmlWithoutReader()
+{
+    QFETCH(QString, html);
+    QFETCH(int, depth);
+    QFETCH(QString, text);
+    QCOMPARE(vcl::HtmlDepth(html, vcl::kMaxReadHtmlDepth), depth);
+    QCOMPARE(vcl::TextWithoutTags(html), text);
 }
 
 void TestRobust::twoRejectingEdits_data()

@@ -1,5 +1,5 @@
 // The program's command line, run as a user runs it: the real executable
-// in a process of its own, headless.
+// in a process of its own, headless or with no display at all (over ssh).
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -20,11 +20,14 @@ struct Run {
     QString out, err;
 };
 
-Run Start(const QStringList &arguments)
+Run Start(const QStringList &arguments, bool display = true)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    if (display)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(WASSERSTOFF_EXECUTABLE), arguments);
     Run r;
@@ -43,34 +46,45 @@ Run Start(const QStringList &arguments)
 void TestStart::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display"); // false: no display variable and no QT_QPA_PLATFORM
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("inOut"); // each must appear on stdout
     QTest::addColumn<QStringList>("inErr"); // each must appear on stderr
 
     const QStringList help{"Aufruf:", "Optionen:", "--help", "--version", "Zeigt diese Hilfe und endet.",
                            "Schrödingergleichung"};
-    QTest::newRow("help") << QStringList{"--help"} << 0 << help << QStringList();
-    QTest::newRow("shortHelp") << QStringList{"-h"} << 0 << help << QStringList();
-    QTest::newRow("version") << QStringList{"--version"} << 0 << QStringList{"wasserstoff " WASSERSTOFF_VERSION "\n"}
-                             << QStringList();
-    QTest::newRow("unknownLongOption")
-        << QStringList{"--farbe"} << 2 << QStringList()
-        << QStringList{"Unbekannte Option „--farbe“.", "„wasserstoff --help“ zeigt die möglichen Optionen."};
-    QTest::newRow("unknownShortOption")
-        << QStringList{"-x"} << 2 << QStringList() << QStringList{"Unbekannte Option „-x“."};
-    QTest::newRow("unknownBeforeHelp")
-        << QStringList{"--farbe", "--help"} << 2 << QStringList() << QStringList{"Unbekannte Option „--farbe“."};
-    QTest::newRow("valueForFlag")
-        << QStringList{"--version=2"} << 2 << QStringList() << QStringList{"--version", "wasserstoff --help"};
+    for (const bool display : {true, false}) {
+        const auto row = [display](const char *name, const QStringList &arguments) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromLatin1(name) + (display ? "" : "/noDisplay")))
+                   << arguments << display;
+        };
+        row("help", QStringList{"--help"}) << 0 << help << QStringList();
+        row("shortHelp", QStringList{"-h"}) << 0 << help << QStringList();
+        row("version", QStringList{"--version"})
+            << 0 << QStringList{"wasserstoff " WASSERSTOFF_VERSION "\n"} << QStringList();
+        row("unknownLongOption", QStringList{"--farbe"})
+            << 2 << QStringList()
+            << QStringList{"Unbekannte Option „--farbe“.", "„wasserstoff --help“ zeigt die möglichen Optionen."};
+        row("unknownShortOption", QStringList{"-x"}) << 2 << QStringList() << QStringList{"Unbekannte Option „-x“."};
+        row("unknownBeforeHelp", QStringList{"--farbe", "--help"})
+            << 2 << QStringList() << QStringList{"Unbekannte Option „--farbe“."};
+        row("valueForFlag", QStringList{"--version=2"})
+            << 2 << QStringList() << QStringList{"--version", "wasserstoff --help"};
+        // Qt's own options still go to Qt, before the program reads the rest.
+        row("qtPlatformThenHelp", QStringList{"-platform", "offscreen", "--help"}) << 0 << help << QStringList();
+        row("qtPlatformThenUnknown", QStringList{"-platform", "offscreen", "--farbe"})
+            << 2 << QStringList() << QStringList{"Unbekannte Option „--farbe“."};
+    }
 }
 
 void TestStart::commandLine()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
     QFETCH(int, exitCode);
     QFETCH(QStringList, inOut);
     QFETCH(QStringList, inErr);
-    const Run r = Start(arguments);
+    const Run r = Start(arguments, display);
 
     QVERIFY(r.finished);
     QCOMPARE(r.exitCode, exitCode);
@@ -78,10 +92,12 @@ void TestStart::commandLine()
         QVERIFY2(r.out.contains(s), qPrintable(s + QStringLiteral(" missing in: ") + r.out));
     for (const QString &s : inErr)
         QVERIFY2(r.err.contains(s), qPrintable(s + QStringLiteral(" missing in: ") + r.err));
-    if (exitCode == 0)
+    if (exitCode == 0) {
         QVERIFY(r.out.endsWith('\n'));
-    else
+        QVERIFY2(!r.err.contains(QStringLiteral("platform plugin")), qPrintable(r.err));
+    } else {
         QCOMPARE(r.out, QString());
+    }
     // The smoke check's option is for the package check, not for users.
     QVERIFY(!r.out.contains(QStringLiteral("quit-after-start")));
 }

@@ -82,6 +82,8 @@ private slots:
     void maximaOfManyAreCountedAndTheFirstKept();
     void brackets_data();
     void brackets();
+    void realRunsCountTheLevelsBetween_data();
+    void realRunsCountTheLevelsBetween();
     void bracketText();
     void numbering();
     void sketch_data();
@@ -245,59 +247,106 @@ void TestTrialLog::maximaOfManyAreCountedAndTheFirstKept()
     QCOMPARE(rtl::FloatToStrGeneral(a.maximaPm[1], 4, 1), std::string("6"));
 }
 
-// Entry sequences and the brackets they give, as "z:lower..upper:nodes".
+// Entry sequences and the lines they give, lowest energy first per element.
 void TestTrialLog::brackets_data()
 {
     QTest::addColumn<std::vector<solver::TrialEntry>>("entries");
-    QTest::addColumn<QString>("brackets");
+    QTest::addColumn<QString>("lines");
     using V = std::vector<solver::TrialEntry>;
+    const QString one = QStringLiteral("Eigenwert eingegrenzt: H, 1s (0 Knoten): zwischen -14 und -13 eV");
     QTest::newRow("none_empty") << V{} << "";
-    QTest::newRow("none_same_side") << V{Entry(1, -14, 1), Entry(1, -15, 1)} << "";
-    QTest::newRow("one") << V{Entry(1, -14, 1), Entry(1, -13, -1, 1)} << "1:-14..-13:0";
-    QTest::newRow("one_found_in_any_order") << V{Entry(1, -13, -1, 1), Entry(1, -10, -1, 1), Entry(1, -15, 1),
-                                                  Entry(1, -14, 1), Entry(1, -13.6L, -1, 1)}
-                                            << "1:-14..-13,6:0";
-    QTest::newRow("two_elements_mixed") << V{Entry(2, -50, -1, 1), Entry(1, -14, 1), Entry(2, -60, 1),
-                                              Entry(1, -13, -1, 1)}
-                                        << "1:-14..-13:0 2:-60..-50:0";
-    QTest::newRow("elements_never_paired") << V{Entry(1, -14, 1), Entry(2, -13, -1)} << "";
-    QTest::newRow("two_eigenvalues_in_one_element")
+    QTest::newRow("k0_same_nodes") << V{Entry(1, -14, 1), Entry(1, -15, 1)} << "";
+    QTest::newRow("k1") << V{Entry(1, -14, 1), Entry(1, -13, -1, 1)} << one;
+    QTest::newRow("k2") << V{Entry(1, -3.5L, -1, 1), Entry(1, -1.4L, -1, 3)}
+                        << "2 Eigenwerte zwischen -3,5 und -1,4 eV (H, 2s bis 3s)";
+    // Opposite ends, yet three levels (3s, 4s, 5s) between: the sign alone
+    // would have named one.
+    QTest::newRow("k3_opposite_ends") << V{Entry(1, -0.5L, -1, 5), Entry(1, -1.6L, 1, 2)}
+                                      << "3 Eigenwerte zwischen -1,6 und -0,5 eV (H, 3s bis 5s)";
+    QTest::newRow("k2_same_ends") << V{Entry(1, -14, 1), Entry(1, -3.3L, 1, 2)}
+                                  << "2 Eigenwerte zwischen -14 und -3,3 eV (H, 1s bis 2s)";
+    QTest::newRow("fewer_nodes_above") << V{Entry(1, -14, 1, 1), Entry(1, -13, -1, 0)} << "";
+    QTest::newRow("only_neighbours_count")
         << V{Entry(1, -14, 1), Entry(1, -3.5L, -1, 1), Entry(1, -3.3L, 1, 2), Entry(1, -13, -1, 1)}
-        << "1:-14..-13:0 1:-3,5..-3,3:1";
+        << one + "|Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV";
+    // Above 0 lie the continuum and every level up to it: no bracket.
+    QTest::newRow("negative_positive") << V{Entry(1, -1.4L, -1, 3), Entry(1, 5, 1, 30)} << "";
+    QTest::newRow("positive_positive") << V{Entry(1, 1, -1, 20), Entry(1, 5, 1, 30)} << "";
+    QTest::newRow("zero_energy_left_out") << V{Entry(1, -1.4L, -1, 3), Entry(1, 0, 1, 30)} << "";
+    QTest::newRow("positive_between_does_not_split") << V{Entry(1, -14, 1), Entry(1, 3, -1, 9), Entry(1, -13, -1, 1)}
+                                                     << one;
+    QTest::newRow("two_elements_mixed") << V{Entry(2, -50, -1, 1), Entry(1, -14, 1), Entry(2, -60, 1),
+                                              Entry(1, -13, -1, 1), Entry(2, -5, 1, 3)}
+                                        << one +
+                                               "|Eigenwert eingegrenzt: He +, 1s (0 Knoten): zwischen -60 und -50 eV"
+                                               "|2 Eigenwerte zwischen -50 und -5 eV (He +, 2s bis 3s)";
+    QTest::newRow("elements_never_paired") << V{Entry(1, -14, 1), Entry(2, -13, -1, 1)} << "";
     QTest::newRow("equal_energies_give_one_bracket") << V{Entry(1, -14, 1), Entry(1, -14, 1), Entry(1, -13, -1, 1)}
-                                                     << "1:-14..-13:0";
+                                                     << one;
     QTest::newRow("equal_energies_newest_stands") << V{Entry(1, -14, 1), Entry(1, -13, 1), Entry(1, -13, -1, 1),
-                                                       Entry(1, -12, 1)}
-                                                  << "1:-14..-13:0 1:-13..-12:1";
-    QTest::newRow("end_at_0_takes_no_side") << V{Entry(1, -14, 1), Entry(1, -13.6L, 0), Entry(1, -13, -1, 1)}
-                                            << "1:-14..-13:0";
+                                                       Entry(1, -12, 1, 2)}
+                                                  << one + "|Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -13 "
+                                                           "und -12 eV";
+    QTest::newRow("end_at_0_takes_no_part") << V{Entry(1, -14, 1), Entry(1, -13.6L, 0, 1), Entry(1, -13, -1, 1)}
+                                            << one;
     QTest::newRow("end_at_0_alone") << V{Entry(1, -13.6L, 0), Entry(1, -13, -1, 1)} << "";
 }
 
 void TestTrialLog::brackets()
 {
     QFETCH(std::vector<solver::TrialEntry>, entries);
-    QFETCH(QString, brackets);
+    QFETCH(QString, lines);
     solver::TrialLog log;
     for (const auto &e : entries)
         log.Add(e);
     QStringList got;
     for (const solver::Bracket &b : solver::FindBrackets(log.Entries())) {
-        QVERIFY(b.lower < b.upper);
-        got << QStringLiteral("%1:%2..%3:%4")
-                   .arg(b.z)
-                   .arg(QString::fromStdString(b.lowerText), QString::fromStdString(b.upperText))
-                   .arg(b.nodes);
+        QVERIFY(b.lower < b.upper && b.upper < 0);
+        QVERIFY(b.count >= 1);
+        QCOMPARE(b.LastNodes() - b.nodes + 1, b.count);
+        got << QString::fromStdString(solver::Describe(b));
     }
-    QCOMPARE(got.join(' '), brackets);
+    QCOMPARE(got.join('|'), lines);
+}
+
+// The runs of the example the rule was made for, integrated as "automatisch"
+// would: -1,6 and -0,5 eV end on opposite sides with three levels between;
+// -1,4 and 5 eV enclose the rest of the spectrum and the continuum.
+void TestTrialLog::realRunsCountTheLevelsBetween_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("3s_to_5s") << -1.6 << -0.5 << "3 Eigenwerte zwischen -1,6 und -0,5 eV (H, 3s bis 5s)";
+    QTest::newRow("1s") << -14.0 << -13.0 << "Eigenwert eingegrenzt: H, 1s (0 Knoten): zwischen -14 und -13 eV";
+    QTest::newRow("past_0") << -1.4 << 5.0 << "";
+}
+
+void TestTrialLog::realRunsCountTheLevelsBetween()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(QString, lines);
+    solver::TrialLog log;
+    for (const double energy : {lower, upper}) {
+        const Run r = Automatic(static_cast<long double>(energy));
+        solver::TrialEntry e = Entry(1, static_cast<long double>(energy), 0);
+        e.analysis = solver::AnalyseRun(r.w, r.psi, r.xmax);
+        log.Add(e);
+    }
+    QStringList got;
+    for (const solver::Bracket &b : solver::FindBrackets(log.Entries()))
+        got << QString::fromStdString(solver::Describe(b));
+    QCOMPARE(got.join('|'), lines);
 }
 
 void TestTrialLog::bracketText()
 {
-    solver::Bracket b{1, "H", 1, -3.5L, -3.3L, "-3,5", "-3,3"};
+    solver::Bracket b{1, "H", 1, 1, -3.5L, -3.3L, "-3,5", "-3,3"};
     QCOMPARE(solver::Describe(b), std::string("Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV"));
-    b.nodes = 0;
-    QCOMPARE(solver::StateName(b.nodes), std::string("1s"));
+    b.count = 9;
+    QCOMPARE(solver::Describe(b), std::string("9 Eigenwerte zwischen -3,5 und -3,3 eV (H, 2s bis 10s)"));
+    QCOMPARE(solver::StateName(0), std::string("1s"));
     QCOMPARE(solver::StateName(9), std::string("10s"));
 }
 

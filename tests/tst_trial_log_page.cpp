@@ -6,6 +6,8 @@
 #include <TrialLogPage.h>
 #include <SaveFileName.h>
 
+#include <rtl/Math.h>
+#include <solver/Constants.h>
 #include <vcl/ExtDlgs.h>
 
 #include <QAbstractButton>
@@ -20,7 +22,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <map>
 #include <set>
+#include <span>
 
 namespace {
 
@@ -83,8 +88,8 @@ private slots:
     void noRowForAFailedCommand_data();
     void noRowForAFailedCommand();
     void manualRowKeepsItsFields();
-    void applyRestoresTheFields_data();
-    void applyRestoresTheFields();
+    void applyRestoresTheRun_data();
+    void applyRestoresTheRun();
     void clearAsks_data();
     void clearAsks();
     void csvRoundTrip_data();
@@ -173,8 +178,9 @@ void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
     for (int c = 0; c < Page().Table()->columnCount(); ++c)
         headings << Page().Table()->horizontalHeaderItem(c)->text();
     QCOMPARE(headings, TTrialLogPage::Headings());
-    for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().ApplyButton(), Page().ClearButton(),
-                                                       Page().SaveButton(), Page().EarlierCurvesBox()})
+    for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().BracketsLabel(), Page().ApplyButton(),
+                                                       Page().ClearButton(), Page().SaveButton(),
+                                                       Page().EarlierCurvesBox()})
         QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName()));
     // The page fills its sheet, at any window size.
     F().resize(900, 600);
@@ -250,41 +256,66 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     QCOMPARE(Page().Table()->rowCount(), 2);
 }
 
-// Select a row by keyboard, "Übernehmen": element, energy and, for
-// "manuell", range, start values and step count go back; nothing runs.
-void TestTrialLogPage::applyRestoresTheFields_data()
+// The ten bytes of each extended real; the padding is left out.
+bool SameBits(std::span<const long double> a, std::span<const long double> b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], 10) != 0)
+            return false;
+    return true;
+}
+
+// Select a row by keyboard, "Übernehmen": element, energy, range, start
+// values and step count go back, nothing runs; "manuell" then gives the
+// row's run again, to the bit. -4,4 eV is estimated at 7 · 130 pm, whose
+// text "910" read back is another real than the estimate's.
+void TestTrialLogPage::applyRestoresTheRun_data()
 {
     QTest::addColumn<int>("rowsDown"); // from the newest row
     QTest::addColumn<int>("element");
     QTest::addColumn<QString>("energy");
     QTest::addColumn<QString>("range");
     QTest::addColumn<QString>("psi0");
+    QTest::addColumn<QString>("dpsi0");
     QTest::addColumn<int>("steps");
-    QTest::newRow("manuell_row_all_fields") << 0 << 1 << "-50" << "300" << "1,5" << 2000;
-    // An "automatisch" row leaves the rest to the next "automatisch".
-    QTest::newRow("automatisch_row_element_and_energy") << 1 << 1 << "-54,4228" << "777" << "9" << 3000;
-    QTest::newRow("other_element") << 2 << 0 << "-14" << "777" << "9" << 3000;
+    QTest::newRow("manuell_row") << 0 << 1 << "-50" << "300" << "1,5" << "-4,57217E+09" << 2000;
+    QTest::newRow("automatisch_row_range_off_its_text") << 1 << 0 << "-4,4" << "910" << "2,41949E-01"
+                                                         << "-4,57217E+09" << 100000;
+    QTest::newRow("automatisch_row") << 2 << 0 << "-14" << "390" << "5,76409E-01" << "-1,08925E+10" << 100000;
 }
 
-void TestTrialLogPage::applyRestoresTheFields()
+void TestTrialLogPage::applyRestoresTheRun()
 {
     QFETCH(int, rowsDown);
     QFETCH(int, element);
     QFETCH(QString, energy);
     QFETCH(QString, range);
     QFETCH(QString, psi0);
+    QFETCH(QString, dpsi0);
     QFETCH(int, steps);
 
+    std::map<int, std::pair<std::vector<long double>, std::vector<long double>>> runs;
+    const auto keep = [&] {
+        const auto w = F().Probability()->Samples();
+        const auto psi = F().Psi()->Samples();
+        runs[Page().Log().Entries().back().number] = {{w.begin(), w.end()}, {psi.begin(), psi.end()}};
+    };
     Automatic("-14");
+    keep();
+    Automatic("-4,4");
+    keep();
+    QVERIFY(rtl::fp::Mul(910.0L, solver::kPicometresToMetres) != Page().Log().Entries().back().xmax);
     F().ComboBox1->SetItemIndex(1);
     F().ComboBox1->SetText("He +");
     F().ComboBox1Select(F().ComboBox1);
-    Automatic("-54.4228");
     F().LabeledEdit1->setText("300");
     F().LabeledEdit2->setText("1,5");
     F().Steps()->SetValue(2000);
     F().LabeledEdit4->setText("-50");
     Manual();
+    keep();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
 
     // Change everything, then go back through the page.
@@ -294,6 +325,7 @@ void TestTrialLogPage::applyRestoresTheFields()
     F().LabeledEdit4->setText("-1");
     F().LabeledEdit1->setText("777");
     F().LabeledEdit2->setText("9");
+    F().LabeledEdit3->setText("-9");
     F().Steps()->SetValue(3000);
     const int draws = WindowFixture::Draws(fx.probabilityCalls);
 
@@ -303,6 +335,7 @@ void TestTrialLogPage::applyRestoresTheFields()
     QTest::keyClick(Page().Table(), Qt::Key_Home);
     for (int i = 0; i < rowsDown; ++i)
         QTest::keyClick(Page().Table(), Qt::Key_Down);
+    const solver::TrialEntry row = Page().Log().Entries()[static_cast<std::size_t>(2 - rowsDown)];
     QTest::mouseClick(Page().ApplyButton(), Qt::LeftButton);
 
     QCOMPARE(F().NuclearCharge(), element + 1);
@@ -311,11 +344,27 @@ void TestTrialLogPage::applyRestoresTheFields()
     QCOMPARE(F().LabeledEdit4->Text(), energy);
     QCOMPARE(F().LabeledEdit1->Text(), range);
     QCOMPARE(F().LabeledEdit2->Text(), psi0);
+    QCOMPARE(F().LabeledEdit3->Text(), dpsi0);
     QCOMPARE(F().Steps()->Value(), steps);
     QCOMPARE(F().PageControl1->ActivePage(), F().TabSheet2);
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), draws);
     QCOMPARE(Page().Table()->rowCount(), 3);
     QVERIFY(fx.Errors().isEmpty());
+
+    Manual();
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    const solver::TrialEntry &again = Page().Log().Entries().back();
+    QCOMPARE(again.command, solver::TTrialCommand::Manual);
+    QVERIFY(SameBits({&again.xmax, 1}, {&row.xmax, 1}));
+    QVERIFY(SameBits(F().Probability()->Samples(), runs[row.number].first));
+    QVERIFY(SameBits(F().Psi()->Samples(), runs[row.number].second));
+    QCOMPARE(TTrialLogPage::Cells(again).mid(2), TTrialLogPage::Cells(row).mid(2));
+
+    // Once the student edits the range, it is the typed one again.
+    F().LabeledEdit1->selectAll();
+    QTest::keyClicks(F().LabeledEdit1, range);
+    Manual();
+    QCOMPARE(Page().Log().Entries().back().xmax, rtl::fp::Mul(range.toInt() * 1.0L, solver::kPicometresToMetres));
 }
 
 void TestTrialLogPage::clearAsks_data()

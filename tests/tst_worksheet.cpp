@@ -183,6 +183,8 @@ private:
     vcl::TModalResult confirmAnswer = vcl::mrYes;
     int printRequests = 0;
     QString printTo; // PDF file the printer writes; empty: cancel
+    QString printProposed;                 // the file the print dialog would offer
+    QPrinter::OutputFormat printFormat{};  // as the print dialog opens
 };
 
 void TestWorksheet::init()
@@ -208,6 +210,8 @@ void TestWorksheet::init()
     });
     vcl::SetPrintDialogResponder([this](QPrinter &printer) {
         ++printRequests;
+        printProposed = printer.outputFileName();
+        printFormat = printer.outputFormat();
         if (printTo.isEmpty())
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -610,6 +614,9 @@ void TestWorksheet::printsToPdf()
     QCOMPARE(PdfLines(printTo).last(), Today());
 }
 
+// Printing to a file would go where "Bild speichern" goes, under its name
+// as PDF, while the printer stays the default one. Cancelled, nothing is
+// written.
 void TestWorksheet::printCancelled()
 {
     Plots plots;
@@ -617,9 +624,15 @@ void TestWorksheet::printCancelled()
     TMyPopupmenu menu;
     menu.PopupFor(0, 0, plots.w);
     menu.hide();
+    menu.Items()[0]->Click(); // the save dialog, cancelled
+    QCOMPARE(requests.size(), 1);
     menu.Items()[2]->Click();
     QCOMPARE(printRequests, 1);
-    QCOMPARE(Entries(dir->path()), QStringList());
+    QCOMPARE(printProposed, requests[0].initialDir + requests[0].fileName + ".pdf");
+    QCOMPARE(printProposed, dir->filePath("Daten/Wahrscheinlichkeit.pdf"));
+    QCOMPARE(printFormat, QPrinter(QPrinter::HighResolution).outputFormat());
+    QCOMPARE(Entries(dir->path()), QStringList{"Daten"});
+    QCOMPARE(Entries(dir->filePath("Daten")), QStringList());
     QVERIFY(boxes.isEmpty());
 }
 

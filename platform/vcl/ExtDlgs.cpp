@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,6 +10,12 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyleOptionComboBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vcl {
 
@@ -47,6 +54,32 @@ void ShowPreview(QLabel *preview, const QString &path)
     if (image.width() > box.width() || image.height() > box.height())
         image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     preview->setPixmap(QPixmap::fromImage(image));
+}
+
+// Qt's own size cuts "Suchen in:" to the folder's last letters: wide
+// enough for the whole folder instead, and taller, as the screen allows.
+void FitToFolder(QFileDialog &dialog)
+{
+    auto *lookIn = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo"));
+    const QScreen *screen = dialog.screen();
+    if (!lookIn || !screen || !dialog.layout())
+        return;
+    dialog.resize(dialog.sizeHint());
+    dialog.layout()->activate();
+    QStyleOptionComboBox option;
+    option.initFrom(lookIn);
+    option.editable = lookIn->isEditable();
+    option.frame = lookIn->hasFrame();
+    const int field =
+        lookIn->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, lookIn).width();
+    // The folder's icon stands before its name.
+    const int wanted = lookIn->fontMetrics().horizontalAdvance(lookIn->currentText()) + lookIn->iconSize().width() +
+                       lookIn->fontMetrics().averageCharWidth() * 2;
+    const QSize most = screen->availableGeometry().size() * 9 / 10;
+    const QSize least = QSize(800, 560).boundedTo(most);
+    dialog.resize(QSize(std::clamp(dialog.width() + wanted - field, least.width(), most.width()),
+                        std::clamp(dialog.height(), least.height(), most.height()))
+                      .expandedTo(dialog.minimumSizeHint()));
 }
 
 } // namespace
@@ -119,10 +152,22 @@ bool TSavePictureDialog::ExecuteDialog()
     preview->setFixedSize(200, 200);
     preview->setFrameShape(QFrame::StyledPanel);
     preview->setAlignment(Qt::AlignCenter);
-    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+    // Beside the file list, so that "Suchen in:" above keeps the width.
+    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"))) {
+        auto *pane = new QWidget(splitter);
+        auto *column = new QVBoxLayout(pane);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(preview);
+        column->addStretch();
+        splitter->addWidget(pane);
+        splitter->setCollapsible(splitter->indexOf(pane), false);
+    } else if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    }
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
                      [preview](const QString &path) { ShowPreview(preview, path); });
+
+    FitToFolder(dialog);
 
     int result;
     {

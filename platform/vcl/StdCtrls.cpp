@@ -1,10 +1,9 @@
 #include "StdCtrls.h"
 #include "Application.h"
+#include "PastedText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QTextDocumentFragment>
 
 namespace vcl {
 
@@ -93,20 +92,7 @@ TMemo::TMemo(QWidget *parent) : TControlT<QPlainTextEdit>(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
-namespace {
-QString PlainTextOf(const QMimeData *source)
-{
-    if (source == nullptr)
-        return {};
-    if (source->hasText())
-        return source->text();
-    if (source->hasHtml())
-        return QTextDocumentFragment::fromHtml(source->html()).toPlainText();
-    return {};
-}
-} // namespace
-
-bool TMemo::canInsertFromMimeData(const QMimeData *source) const { return !PlainTextOf(source).isEmpty(); }
+bool TMemo::canInsertFromMimeData(const QMimeData *source) const { return OffersText(source); }
 
 void TMemo::insertFromMimeData(const QMimeData *source)
 {

@@ -46,7 +46,8 @@ private:
 };
 
 // Pasting inserts plain text only and nothing when there is none: Qt 6.4's
-// own paste faults on a clipboard without data.
+// own paste faults on a clipboard without data. Whether it can paste is
+// told from the offer's formats (PastedText.h).
 class TMemo : public TControlT<QPlainTextEdit> {
     Q_OBJECT
 public:

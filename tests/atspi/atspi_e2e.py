@@ -4,9 +4,8 @@
 Starts the program (argument 1) on the X display and session bus it is
 given (run-atspi.sh makes both), then, with the keyboard alone:
   1. on every page, every showing focusable object has a name;
-  2. Tab to "Energie in eV", type the energy, Tab to "automatisch" and
-     press Return; the W plot's description then names the maximum and the
-     energy;
+  2. Tab to "Energie in eV", type the energy, Enter runs "automatisch"; the
+     W plot's description then names the maximum and the energy;
   3. Shift+F10 on the focused plot opens the picture menu, whose entries
      have their names; Escape closes it.
 Every wait has a deadline; a failure says what was expected and what was
@@ -208,7 +207,6 @@ def run(program):
         go_to_page(app, "Berechnung")
         field = tab_to(app, "Energie in eV")
         type_text("-13,6057")
-        tab_to(app, "automatisch")
         key("Return")
         plot = wait_until("the W plot", lambda: find(app, "image", "Diagramm W(r)"))
 

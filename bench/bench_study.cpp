@@ -1,0 +1,33 @@
+// The convergence study of the hydrogen 1s bracket a student gets with
+// "automatisch" at -13,6057 and -13 eV: eight bisections of up to 10^6
+// steps a run, on their threads and one after the other. Target: the whole
+// study within a second.
+#include <solver/ConvergenceStudy.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const solver::StudyInput k1s{1, -13.6057L, -13.0L, 3.9e-10L, 0.56419L, -1.06616e10L};
+
+void BM_Study(benchmark::State &state)
+{
+    const bool parallel = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solver::RunStudy(k1s, {}, {parallel}));
+}
+
+// One bisection of 10^6 steps a run, the study's longest.
+void BM_BisectMillion(benchmark::State &state)
+{
+    const int levels = static_cast<int>(state.range(0));
+    const solver::RunInput base{k1s.lower, k1s.xmax, 1, 1000000, k1s.psi0, k1s.dpsi0};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solver::Bisect(base, k1s.lower, k1s.upper, {}, levels));
+}
+
+} // namespace
+
+BENCHMARK(BM_Study)->ArgName("parallel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BisectMillion)->ArgName("levels")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

@@ -1,0 +1,268 @@
+#include "ConvergenceStudy.h"
+#include "Constants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace solver {
+
+namespace {
+
+// Steps between two looks at the stop request.
+constexpr std::int32_t kStopCheckSteps = 1 << 14;
+
+int SignOf(long double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+bool NarrowEnough(long double lo, long double hi, std::int32_t halvings)
+{
+    return halvings >= kStudyMostHalvings || hi - lo < kStudyTolerance * std::fabs((lo + hi) / 2);
+}
+
+RunInput At(const RunInput &base, long double energy)
+{
+    RunInput in = base;
+    in.energyEv = energy;
+    return in;
+}
+
+// A node of the bisection tree below an interval: its midpoint and, once
+// run, the sign of psi at the end there (nullopt: the run overflowed).
+struct Node {
+    long double lo, hi, mid;
+    std::optional<int> sign;
+};
+
+} // namespace
+
+std::optional<long double> EndPsi(const RunInput &in, std::stop_token stop)
+{
+    // Integrate's loop without samples; see there for the order.
+    const std::int32_t n = in.steps;
+    const long double eJ = in.energyEv * kElementaryCharge;
+    const long double dr = in.xmax / static_cast<long double>(n);
+    const long double z = static_cast<long double>(in.z);
+    const long double negK = -kCoulomb;
+    long double psi = in.psi0;
+    long double dpsi = in.dpsi0;
+    long double r = 0;
+    for (std::int32_t i = 1; i <= n;) {
+        const std::int32_t end = std::min(n, i + (kStopCheckSteps - 1));
+        for (; i <= end; ++i) {
+            r = r + dr;
+            long double t = z * negK;
+            t = t / r;
+            t = t - eJ;
+            t = t * kRadialFactor;
+            t = t * psi;
+            long double u = 2 / r;
+            u = u * dpsi;
+            const long double ddpsi = t - u;
+            dpsi = ddpsi * dr + dpsi;
+            psi = dpsi * dr + psi;
+        }
+        if (stop.stop_requested())
+            throw StudyCancelled();
+        long double w = psi * r;
+        w = w * w;
+        if (!(w <= __LDBL_MAX__))
+            return std::nullopt;
+    }
+    return psi;
+}
+
+StudyRow Bisect(const RunInput &base, long double lower, long double upper, std::stop_token stop, int levelsAtOnce,
+                std::atomic<std::int64_t> *stepsDone)
+{
+    StudyRow row;
+    row.steps = base.steps;
+    row.xmax = base.xmax;
+    const int levels = std::clamp(levelsAtOnce, 1, 6);
+    const auto count = [&](std::int64_t runs) {
+        if (stepsDone)
+            stepsDone->fetch_add(runs * base.steps, std::memory_order_relaxed);
+    };
+    const auto signAt = [&](long double e) -> std::optional<int> {
+        const std::optional<long double> psi = EndPsi(At(base, e), stop);
+        if (!psi)
+            return std::nullopt;
+        return SignOf(*psi);
+    };
+
+    // Runs every node, one on this thread and the rest on their own.
+    const auto runAll = [&](std::vector<Node> &nodes) {
+        std::vector<std::exception_ptr> faults(nodes.size());
+        {
+            std::vector<std::jthread> helpers;
+            helpers.reserve(nodes.size());
+            for (std::size_t k = 1; k < nodes.size(); ++k)
+                helpers.emplace_back([&, k] {
+                    try {
+                        nodes[k].sign = signAt(nodes[k].mid);
+                    } catch (...) {
+                        faults[k] = std::current_exception();
+                    }
+                });
+            try {
+                nodes[0].sign = signAt(nodes[0].mid);
+            } catch (...) {
+                faults[0] = std::current_exception();
+            }
+        }
+        for (const std::exception_ptr &f : faults)
+            if (f)
+                std::rethrow_exception(f);
+    };
+
+    long double lo = lower, hi = upper;
+    std::vector<Node> ends{{lo, lo, lo, {}}, {hi, hi, hi, {}}};
+    if (levels > 1)
+        runAll(ends);
+    else
+        for (Node &e : ends)
+            e.sign = signAt(e.mid);
+    count(2);
+    if (!ends[0].sign || !ends[1].sign || *ends[0].sign == 0 || *ends[1].sign == 0 ||
+        *ends[0].sign == *ends[1].sign)
+        return row;
+    const int loSign = *ends[0].sign;
+
+    std::int32_t halvings = 0;
+    while (!NarrowEnough(lo, hi, halvings)) {
+        // The tree below [lo, hi], level by level, as far as bisection could
+        // still go: node k has its children at 2k + 1 and 2k + 2.
+        std::vector<Node> tree;
+        tree.push_back({lo, hi, (lo + hi) / 2, {}});
+        for (std::size_t first = 0, level = 1; level < static_cast<std::size_t>(levels); ++level) {
+            const std::size_t last = tree.size();
+            bool grew = false;
+            for (std::size_t k = first; k < last; ++k) {
+                const Node parent = tree[k];
+                const std::int32_t depth = halvings + static_cast<std::int32_t>(level);
+                for (const auto &[a, b] : {std::pair{parent.lo, parent.mid}, std::pair{parent.mid, parent.hi}}) {
+                    if (!NarrowEnough(a, b, depth))
+                        grew = true;
+                    tree.push_back({a, b, (a + b) / 2, {}});
+                }
+            }
+            first = last;
+            if (!grew) {
+                tree.resize(last);
+                break;
+            }
+        }
+        if (tree.size() > 1)
+            runAll(tree);
+        else
+            tree[0].sign = signAt(tree[0].mid);
+
+        // Down the tree as one halving after the other.
+        std::size_t k = 0;
+        std::int64_t used = 0;
+        while (k < tree.size() && !NarrowEnough(lo, hi, halvings)) {
+            const Node &node = tree[k];
+            ++used;
+            if (!node.sign) {
+                count(used);
+                return row;
+            }
+            ++halvings;
+            if (*node.sign == 0) {
+                lo = hi = node.mid;
+                break;
+            }
+            if (*node.sign == loSign) {
+                lo = node.mid;
+                k = 2 * k + 2;
+            } else {
+                hi = node.mid;
+                k = 2 * k + 1;
+            }
+        }
+        count(used);
+        if (lo == hi)
+            break;
+    }
+    row.found = true;
+    row.energy = (lo + hi) / 2;
+    row.halvings = halvings;
+    return row;
+}
+
+namespace {
+
+// Levels run at once for a run of so many steps: the long runs decide how
+// long the study takes, so they get the cores.
+int LevelsFor(std::int32_t steps)
+{
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    if (cores < 4)
+        return 1;
+    if (steps >= 1000000)
+        return cores >= 12 ? 3 : 2;
+    if (steps >= 100000)
+        return 2;
+    return 1;
+}
+
+std::vector<RunInput> StudyRuns(const StudyInput &in)
+{
+    std::vector<RunInput> runs;
+    for (const long double xmax : {in.xmax, 2 * in.xmax})
+        for (const std::int32_t n : kStudySteps)
+            runs.push_back({in.lower, xmax, in.z, n, in.psi0, in.dpsi0});
+    return runs;
+}
+
+} // namespace
+
+std::int64_t StudyStepsEstimate(const StudyInput &in)
+{
+    const long double middle = std::fabs((in.lower + in.upper) / 2);
+    const long double width = std::fabs(in.upper - in.lower);
+    long double halvings = 1;
+    if (middle > 0 && width > 0)
+        halvings = std::clamp(std::ceil(std::log2(width / (kStudyTolerance * middle))), 1.0L,
+                              static_cast<long double>(kStudyMostHalvings));
+    std::int64_t total = 0;
+    for (const RunInput &r : StudyRuns(in))
+        total += (static_cast<std::int64_t>(halvings) + 2) * r.steps;
+    return total;
+}
+
+std::optional<std::vector<StudyRow>> RunStudy(const StudyInput &in, std::stop_token stop, StudyOptions options,
+                                              std::atomic<std::int64_t> *progress)
+{
+    const std::vector<RunInput> runs = StudyRuns(in);
+    std::vector<StudyRow> rows(runs.size());
+    try {
+        if (!options.parallel) {
+            for (std::size_t k = 0; k < runs.size(); ++k)
+                rows[k] = Bisect(runs[k], in.lower, in.upper, stop, 1, progress);
+        } else {
+            std::vector<std::exception_ptr> faults(runs.size());
+            {
+                std::vector<std::jthread> threads;
+                threads.reserve(runs.size());
+                for (std::size_t k = 0; k < runs.size(); ++k)
+                    threads.emplace_back([&, k] {
+                        try {
+                            rows[k] = Bisect(runs[k], in.lower, in.upper, stop, LevelsFor(runs[k].steps), progress);
+                        } catch (...) {
+                            faults[k] = std::current_exception();
+                        }
+                    });
+            }
+            for (const std::exception_ptr &f : faults)
+                if (f)
+                    std::rethrow_exception(f);
+        }
+    } catch (const StudyCancelled &) {
+        return std::nullopt;
+    }
+    if (stop.stop_requested())
+        return std::nullopt;
+    return rows;
+}
+
+} // namespace solver

@@ -1,0 +1,35 @@
+// The program's options. Read once before any window exists, so that
+// --help, --version and a mistyped option answer without a display, and
+// once more after Qt has taken its own options (-platform, -style, ...).
+// A new option: a member here, declared in the constructor, read in main.
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+class TCommandLine {
+public:
+    TCommandLine();
+
+    // False when the line holds something the program does not understand.
+    bool Parse(const QStringList &arguments);
+
+    bool Help() const { return FParser.isSet(FHelp); }
+    bool Version() const { return FParser.isSet(FVersion); }
+    bool QuitAfterStart() const { return FParser.isSet(FQuitAfterStart); }
+
+    // The texts for stdout: the help and the version line.
+    QString HelpText() const { return FParser.helpText(); }
+    static QString VersionText();
+    // The complaint for stderr after a failed Parse, in German, with the
+    // pointer to --help.
+    QString UsageError() const;
+
+private:
+    QCommandLineParser FParser;
+    QCommandLineOption FHelp;
+    QCommandLineOption FVersion;
+    QCommandLineOption FQuitAfterStart;
+};
