@@ -95,12 +95,31 @@ std::optional<int> AnswerBeforeAnyWindow(int &argc, char *argv[])
     return Answer(commandLine, commandLine.Parse(QCoreApplication::arguments()));
 }
 
+// --zoom scales everything as a screen's own factor does, so Qt must know
+// it before the application object exists; on a screen that is scaled
+// already the two multiply.
+void ApplyZoom(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    TCommandLine early;
+    early.Parse(arguments); // Qt's own options are unknown here; the zoom is read all the same
+    const std::optional<double> zoom = early.Zoom();
+    if (!zoom || *zoom == 1)
+        return;
+    bool ok = false;
+    const double screen = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(*zoom * (ok && screen > 0 ? screen : 1.0)));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (const std::optional<int> exitCode = AnswerBeforeAnyWindow(argc, argv))
         return *exitCode;
+    ApplyZoom(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(WASSERSTOFF_VERSION));
