@@ -46,7 +46,7 @@ endforeach()
 # The desktop entry starts the installed program by name, without field
 # codes, and names the installed icon; its action starts it for the
 # projector.
-file(STRINGS ${root}/${DATADIR}/applications/${APP_ID}.desktop entry)
+file(STRINGS ${root}/${DATADIR}/applications/${APP_ID}.desktop entry ENCODING UTF-8)
 foreach(line IN ITEMS "Exec=wasserstoff" "Icon=${APP_ID}" "Terminal=false" "Actions=projector;"
                       "Name[de]=Wasserstoff für den Beamer" "Exec=wasserstoff --zoom 1.5")
   if(NOT line IN_LIST entry)
