@@ -8,7 +8,11 @@
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 #include <optional>
@@ -95,9 +99,24 @@ std::optional<int> AnswerBeforeAnyWindow(int &argc, char *argv[])
     return Answer(commandLine, commandLine.Parse(QCoreApplication::arguments()));
 }
 
+// The least window in which every control of every page shows: the
+// licence page's button ends 537 pixels down, the theory page's 843 to the
+// right, under the tabs and inside the page margins.
+constexpr QSize kLeastWindow(860, 580);
+
+// The screen's size in device pixels, from a short-lived application
+// object: the factor must be known before the real one exists.
+QSize DeviceScreenSize(int argc, char *argv[])
+{
+    QGuiApplication probe(argc, argv);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() * screen->devicePixelRatio() : QSize();
+}
+
 // --zoom scales everything as a screen's own factor does, so Qt must know
 // it before the application object exists; on a screen that is scaled
-// already the two multiply.
+// already the two multiply. A factor under which the window would not fit
+// on the screen is lowered to the largest that fits, and the program says so.
 void ApplyZoom(int argc, char *argv[])
 {
     QStringList arguments;
@@ -108,9 +127,21 @@ void ApplyZoom(int argc, char *argv[])
     const std::optional<double> zoom = early.Zoom();
     if (!zoom || *zoom == 1)
         return;
+    double factor = *zoom;
+    const QSize device = DeviceScreenSize(argc, argv);
+    if (!device.isEmpty()) {
+        const double fits = std::min(double(device.width()) / kLeastWindow.width(),
+                                     double(device.height()) / kLeastWindow.height());
+        if (fits < factor) {
+            factor = std::max(1.0, std::floor(fits * 100) / 100);
+            std::fprintf(stderr, "wasserstoff: Mit --zoom %s passt das Fenster nicht auf den Bildschirm; es wird %s-mal so groß.\n",
+                         qUtf8Printable(QLocale(QLocale::German).toString(*zoom)),
+                         qUtf8Printable(QLocale(QLocale::German).toString(factor)));
+        }
+    }
     bool ok = false;
     const double screen = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(*zoom * (ok && screen > 0 ? screen : 1.0)));
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor * (ok && screen > 0 ? screen : 1.0)));
 }
 
 } // namespace
