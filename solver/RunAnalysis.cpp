@@ -41,25 +41,47 @@ struct PsiPart {
     std::array<std::int32_t, kKeptMaxima> firstMaxima{};
 };
 
+// A sample's sign and order key from one read of its bytes.
+struct Decoded {
+    std::uint64_t key;
+    int sign;
+};
+
+inline Decoded Decode(const long double *p)
+{
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, p, 8);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char *>(p) + 8, 2);
+    const unsigned exponent = signExponent & 0x7FFFU;
+    int sign;
+    if (exponent - 1 < 0x7FFEU && (significand >> 63) != 0) [[likely]]
+        sign = (signExponent & 0x8000) != 0 ? -1 : 1;
+    else
+        sign = SignOfUnusual(p);
+    return {OrderKey(p), sign};
+}
+
 PsiPart ScanPsi(const long double *psi, std::int32_t n, std::int32_t lo, std::int32_t hi)
 {
     PsiPart r;
     int side = 0;
     std::uint64_t left = OrderKey(psi + lo - 1);
-    std::uint64_t here = OrderKey(psi + lo);
+    Decoded here = Decode(psi + lo);
     std::int32_t count = 0;
     for (std::int32_t i = lo; i < hi; ++i) {
-        const int s = SignOf(psi + i);
+        const int s = here.sign;
         r.nodes += static_cast<std::int32_t>(s != 0 && side != 0 && s != side);
         r.first = r.first != 0 ? r.first : s;
         side = s != 0 ? s : side;
-        const std::uint64_t right = i < n ? OrderKey(psi + i + 1) : 0;
-        if (here >= left && here >= right && i >= 2 && i <= n - 2 && psi[i] > psi[i - 1] && psi[i] > psi[i + 1]) {
+        const Decoded right = i < n ? Decode(psi + i + 1) : Decoded{0, 0};
+        if (here.key >= left && here.key >= right.key && i >= 2 && i <= n - 2 && psi[i] > psi[i - 1] &&
+            psi[i] > psi[i + 1]) {
             if (count < static_cast<std::int32_t>(kKeptMaxima))
                 r.firstMaxima[static_cast<std::size_t>(count)] = i;
             ++count;
         }
-        left = here;
+        left = here.key;
         here = right;
     }
     r.last = side;
