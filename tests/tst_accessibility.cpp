@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <set>
 
@@ -105,6 +106,7 @@ private slots:
     void menuKeysOpenThePictureMenu();
     void pictureKeysActOnTheFocusedPicture();
     void ctrlTabSwitchesPages();
+    void escapeClosesTheBoxes();
     void focusRingLiesBesideThePicture();
     void widgetsFollowThePalette();
 
@@ -426,6 +428,26 @@ void TestAccessibility::ctrlTabSwitchesPages()
     QTest::keyClick(f.Memo1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(f.PageControl1->ActivePage(), f.PageControl1->Pages(n - 2));
     QCOMPARE(f.Memo1->toPlainText().contains(QLatin1Char('\t')), false);
+}
+
+// The real boxes, not the test's responder: Escape is "Nein" and closes
+// the error box.
+void TestAccessibility::escapeClosesTheBoxes()
+{
+    vcl::SetBoxResponder(nullptr);
+    QTimer escape;
+    int pressed = 0;
+    connect(&escape, &QTimer::timeout, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            ++pressed;
+        }
+    });
+    escape.start(10);
+    QVERIFY(!vcl::Confirm(QStringLiteral("Programm beenden?")));
+    vcl::ShowErrorBox(QStringLiteral("wasserstoff"), QStringLiteral(" unmöglicher Wert! "));
+    escape.stop();
+    QCOMPARE(pressed, 2);
 }
 
 // The ring's pixels lie outside the picture; the picture stays as drawn.
