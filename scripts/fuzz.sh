@@ -5,8 +5,8 @@
 # repository's corpus stays as it is. A finding stops with its input saved
 # in build-fuzz/ and a non-zero exit.
 set -e
-scripts/deps.sh
 cd "$(dirname "$0")/.."
+scripts/deps.sh fuzz
 runs=${1:-1000000}
 [ $# -gt 0 ] && shift
 targets=${*:-"number_entry str_to_int float_format"}

@@ -4,7 +4,7 @@
 # checks on, every UBSan finding fatal); "fuzz" runs the fuzz targets.
 set -e
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh test
 dir=build
 flags=""
 if [ "$1" = "sanitize" ]; then

@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "EvaluationPage.h"
 #include "FocusRing.h"
 #include "PlotDescription.h"
 #include "TrialLogPage.h"
@@ -120,6 +121,12 @@ void TAccessibility::TrialLogBuilt(TTrialLogPage &page)
     page.BracketsLabel()->setAccessibleName(QStringLiteral("Eingegrenzte Eigenwerte"));
 }
 
+void TAccessibility::AddPictures(std::initializer_list<vcl::TImage *> pictures)
+{
+    for (vcl::TImage *picture : pictures)
+        picture->installEventFilter(this);
+}
+
 // Tab stops only: a click keeps the focus where it is, as before.
 void TAccessibility::MakePicturesFocusable()
 {
@@ -226,6 +233,7 @@ void TAccessibility::Describe(TFunction *plot, TCurveQuantity quantity)
     facts.xmax = plot->XMax();
     facts.analysis = FAnalysis ? &*FAnalysis : nullptr;
     facts.earlierCurves = FForm.TrialLog() && FForm.TrialLog()->ShowEarlierCurves();
+    facts.exactCurve = FForm.Evaluation() && FForm.Evaluation()->ExactSolutionShown();
     const QString text = DescribePlot(facts);
     // Only a change is announced.
     if (plot->accessibleDescription() != text)

@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include <initializer_list>
 #include <optional>
 
 class QWidget;
@@ -32,6 +33,8 @@ public:
 
     // The Protokoll page has just made its controls.
     void TrialLogBuilt(TTrialLogPage &page);
+    // More pictures whose menu the Menu key and Shift+F10 open.
+    void AddPictures(std::initializer_list<vcl::TImage *> pictures);
 
     // The plots hold a new run that is not analysed yet.
     void RunChanged();

@@ -1,14 +1,21 @@
 #include "EarlierCurves.h"
 #include "UFunction.h"
 
+#include <QRect>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr vcl::TColor kEarlierCurveColor = 0xC8C8C8;
+// Darker than the curves, for text small enough to need it on white.
+constexpr vcl::TColor kEarlierLabelColor = 0x767676;
+constexpr int kEarlierLabelSize = 9;
 
 // The plot's row rule without its faults: a grey curve must never end the
 // drawing of the current one. Rows far off the picture are pinned.
@@ -22,12 +29,13 @@ bool RowOf(const TFunction &plot, long double y, int &row)
 }
 
 // Column by column like the curve itself: each column takes the kept
-// sample nearest to its world x.
-void PaintSketch(TFunction &plot, const solver::CurveSketch &sketch)
+// sample nearest to its world x. Returns the last point on the picture.
+std::optional<QPoint> PaintSketch(TFunction &plot, const solver::CurveSketch &sketch)
 {
+    std::optional<QPoint> last;
     const std::int32_t k = sketch.Intervals();
     if (k < 0 || !(sketch.XMax() > 0))
-        return;
+        return last;
     vcl::TCanvas &canvas = plot.Canvas();
     const int width = plot.Width();
     const long double xMin = plot.XMin();
@@ -51,14 +59,101 @@ void PaintSketch(TFunction &plot, const solver::CurveSketch &sketch)
         else
             canvas.MoveTo(t, row);
         drawing = true;
+        if (t >= 0 && t < width && row >= 0 && row < plot.Height())
+            last = QPoint(t, row);
     }
+    return last;
+}
+
+// Where the plot's own texts go: title, scale labels and the band of the
+// marker labels.
+std::vector<QRect> OwnLabels(TFunction &plot)
+{
+    vcl::TCanvas &canvas = plot.Canvas();
+    const vcl::TFont saved = canvas.Font();
+    std::vector<QRect> boxes;
+    canvas.Font().Size = 16;
+    canvas.Font().Style = vcl::Styles(vcl::fsUnderline);
+    boxes.emplace_back(QPoint(10, 5), canvas.TextExtent(plot.Title()));
+    canvas.Font().Size = 12;
+    canvas.Font().Style = 0;
+    const TPlotArea area = plot.Area();
+    for (const TScale &scale : {XScale(area), YScaleAbove(area), YScaleBelow(area)})
+        for (const TTick &tick : scale.ticks)
+            if (!tick.label.isEmpty())
+                boxes.emplace_back(tick.labelAt, canvas.TextExtent(tick.label));
+    boxes.emplace_back(0, plot.Height() - 35, plot.Width(), canvas.TextExtent(QStringLiteral("0")).height());
+    canvas.Font() = saved;
+    return boxes;
+}
+
+// Per column, the rows the plot's own curve covers there (lowest, highest),
+// as Draw will join its samples; empty columns have none.
+std::vector<std::pair<int, int>> CurveRows(const TFunction &plot)
+{
+    const int width = plot.Width();
+    std::vector<std::pair<int, int>> rows(static_cast<std::size_t>(std::max(0, width)), {1, 0});
+    const long double span = plot.XMax() - plot.XMin();
+    if (!(span > 0) || width <= 0)
+        return rows;
+    const long double c = std::rint(-plot.XMin() / span * width);
+    if (!(c > -1e9L && c < width))
+        return rows;
+    const auto c0 = static_cast<int>(c);
+    const std::span<const long double> v = plot.Samples();
+    const long double count = static_cast<long double>(v.size() - 1);
+    int previous = 0;
+    for (int t = c0; t < width; ++t) {
+        const auto k = static_cast<std::size_t>(std::rint(count * (t - c0) / (width - c0)));
+        int row = 0;
+        if (!RowOf(plot, v[std::min(k, v.size() - 1)], row))
+            continue;
+        row = std::clamp(row, -1, plot.Height());
+        if (t >= 0)
+            rows[static_cast<std::size_t>(t)] = {std::min(row, t > c0 ? previous : row), std::max(row, t > c0 ? previous : row)};
+        previous = row;
+    }
+    return rows;
+}
+
+// The curve's pen is 2 pixels wide: a pixel more on every side.
+bool OnCurve(const std::vector<std::pair<int, int>> &curve, const QRect &box)
+{
+    for (int x = std::max(0, box.left() - 1); x <= box.right() + 2 && x < static_cast<int>(curve.size()); ++x) {
+        const auto [lo, hi] = curve[static_cast<std::size_t>(x)];
+        if (lo <= hi && lo - 1 <= box.bottom() && hi + 1 >= box.top())
+            return true;
+    }
+    return false;
+}
+
+// Left of the end, above it or else below, then further away in steps of
+// a line; nowhere on a box taken nor on the plot's own curve, which is
+// drawn over it.
+std::optional<QRect> PlaceLabel(const TFunction &plot, QPoint end, QSize size, const std::vector<QRect> &taken,
+                                const std::vector<std::pair<int, int>> &curve)
+{
+    const QRect picture(0, 0, plot.Width(), plot.Height());
+    const int left = std::max(0, std::min(end.x() - 2, plot.Width()) - size.width());
+    const int step = size.height();
+    for (int i = 0; i < 2 * (plot.Height() / std::max(1, step) + 1); ++i) {
+        const int away = i / 2;
+        const int top = i % 2 == 0 ? end.y() - 2 - step - away * step : end.y() + 3 + away * step;
+        const QRect box(QPoint(left, top), size);
+        if (!picture.contains(box))
+            continue;
+        if (std::none_of(taken.begin(), taken.end(), [&](const QRect &r) { return r.intersects(box); }) &&
+            !OnCurve(curve, box))
+            return box;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-void TEarlierCurves::Add(std::int32_t z, const TFunction &probability, const TFunction &psi)
+void TEarlierCurves::Add(std::int32_t z, const QString &energy, const TFunction &probability, const TFunction &psi)
 {
-    FRuns.push_back({z, solver::CurveSketch(probability.Samples(), probability.XMax()),
+    FRuns.push_back({z, energy + QStringLiteral(" eV"), solver::CurveSketch(probability.Samples(), probability.XMax()),
                      solver::CurveSketch(psi.Samples(), psi.XMax())});
     // One more than is shown: the newest is often the curve on the plot.
     const auto sameElement = [z](const Run &r) { return r.z == z; };
@@ -83,16 +178,34 @@ void TEarlierCurves::Paint(TFunction &plot, TCurveQuantity quantity, std::int32_
             z = it->z;
             break;
         }
-    std::vector<const solver::CurveSketch *> picked;
+    std::vector<const Run *> picked; // newest first
     for (auto it = FRuns.rbegin(); it != FRuns.rend() && picked.size() < kShown; ++it)
         if (it->z == z && !isShown(*it))
-            picked.push_back(&it->Of(quantity));
+            picked.push_back(&*it);
     if (picked.empty())
         return;
 
     vcl::TCanvas &canvas = plot.Canvas();
     canvas.Pen().Color = kEarlierCurveColor;
-    for (auto it = picked.rbegin(); it != picked.rend(); ++it)
-        PaintSketch(plot, **it);
+    std::vector<std::optional<QPoint>> ends(picked.size());
+    for (std::size_t i = picked.size(); i-- > 0;)
+        ends[i] = PaintSketch(plot, picked[i]->Of(quantity));
     canvas.Pen().Color = vcl::clBlack;
+
+    // After all curves, so no curve crosses a label; the newest first.
+    std::vector<QRect> taken = OwnLabels(plot);
+    const std::vector<std::pair<int, int>> curve = CurveRows(plot);
+    const vcl::TFont saved = canvas.Font();
+    canvas.Font().Size = kEarlierLabelSize;
+    canvas.Font().Color = kEarlierLabelColor;
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        if (!ends[i])
+            continue;
+        const QString &label = picked[i]->label;
+        if (const std::optional<QRect> box = PlaceLabel(plot, *ends[i], canvas.TextExtent(label), taken, curve)) {
+            canvas.TextOut(box->left(), box->top(), label);
+            taken.push_back(*box);
+        }
+    }
+    canvas.Font() = saved;
 }

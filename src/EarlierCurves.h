@@ -5,6 +5,8 @@
 
 #include <solver/CurveSketch.h>
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,20 +20,24 @@ public:
     // Shown at most, per element and quantity.
     static constexpr std::size_t kShown = 5;
 
-    // Keeps reduced copies of the curves the two plots hold now.
-    void Add(std::int32_t z, const TFunction &probability, const TFunction &psi);
+    // Keeps reduced copies of the curves the two plots hold now, labelled
+    // with the run's energy (the field's text).
+    void Add(std::int32_t z, const QString &energy, const TFunction &probability, const TFunction &psi);
     void Clear() { FRuns.clear(); }
     std::size_t Runs() const { return FRuns.size(); }
     std::size_t StoredBytes() const;
 
     // Draws on plot, in light grey, the newest kShown kept curves of the
     // element whose curve the plot shows (z when the plot's curve is none
-    // of the kept ones), leaving out copies of the plot's own curve.
+    // of the kept ones), leaving out copies of the plot's own curve. Each
+    // gets its energy in small grey text at the right end of what shows of
+    // it, where no label of the plot's own lies; with no such place, none.
     void Paint(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const;
 
 private:
     struct Run {
         std::int32_t z;
+        QString label;
         solver::CurveSketch probability;
         solver::CurveSketch psi;
         const solver::CurveSketch &Of(TCurveQuantity q) const { return q == TCurveQuantity::Psi ? psi : probability; }

@@ -1,5 +1,6 @@
 #include "PictureExport.h"
 
+#include "DrawnPicture.h"
 #include "UFunction.h"
 
 #include <vcl/ExtCtrls.h>
@@ -31,7 +32,9 @@ void PaintPicture(QPainter &painter, vcl::TImage *target, const QRectF &rect)
     painter.translate(rect.topLeft());
     painter.scale(rect.width() / picture.width(), rect.height() / picture.height());
     auto *plot = qobject_cast<TFunction *>(target);
-    if (!plot || !plot->DrawVector(painter))
+    if (auto *drawn = qobject_cast<TDrawnPicture *>(target))
+        drawn->DrawVector(painter);
+    else if (!plot || !plot->DrawVector(painter))
         painter.drawImage(picture, bitmap);
     painter.restore();
 }

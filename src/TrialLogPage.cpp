@@ -92,6 +92,7 @@ void TTrialLogPage::Build()
                         QStringLiteral("Protokoll als Tabelle speichern"));
     FEarlierCurvesBox = new QCheckBox(QStringLiteral("Frühere Kurven anzeigen"), this);
     FEarlierCurvesBox->setToolTip(QStringLiteral("die letzten fünf Kurven desselben Elements grau unter der aktuellen"));
+    FEarlierCurvesBox->setChecked(FShowEarlierCurves);
 
     FApplyButton->OnClick = [this](QObject *s) { ApplyButtonClick(s); };
     FClearButton->OnClick = [this](QObject *s) { ClearButtonClick(s); };
@@ -205,8 +206,9 @@ void TTrialLogPage::Record(solver::TrialEntry entry, const TFunction &probabilit
 {
     entry.analysis = solver::AnalyseRun(probability.Samples(), psi.Samples(), probability.XMax());
     const std::int32_t z = entry.z;
+    const QString energy = Text(entry.energyText);
     FLog.Add(std::move(entry));
-    FCurves.Add(z, probability, psi);
+    FCurves.Add(z, energy, probability, psi);
     if (!Built())
         return;
     InsertNewestRow();
@@ -214,7 +216,16 @@ void TTrialLogPage::Record(solver::TrialEntry entry, const TFunction &probabilit
     FTable->selectRow(0);
 }
 
-bool TTrialLogPage::ShowEarlierCurves() const { return FEarlierCurvesBox && FEarlierCurvesBox->isChecked(); }
+void TTrialLogPage::SetShowEarlierCurves(bool show)
+{
+    if (FEarlierCurvesBox)
+        FEarlierCurvesBox->setChecked(show);
+    if (show == FShowEarlierCurves)
+        return;
+    FShowEarlierCurves = show;
+    if (OnEarlierCurvesChange)
+        OnEarlierCurvesChange(this);
+}
 
 void TTrialLogPage::PaintEarlierCurves(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const
 {
@@ -332,8 +343,4 @@ void TTrialLogPage::SaveButtonClick(QObject *)
     vcl::WriteFileAtomically(*fileName, CsvText().toUtf8());
 }
 
-void TTrialLogPage::EarlierCurvesBoxClick(QObject *)
-{
-    if (OnEarlierCurvesChange)
-        OnEarlierCurvesChange(this);
-}
+void TTrialLogPage::EarlierCurvesBoxClick(QObject *) { SetShowEarlierCurves(FEarlierCurvesBox->isChecked()); }

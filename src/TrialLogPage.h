@@ -29,7 +29,10 @@ public:
 
     const solver::TrialLog &Log() const { return FLog; }
     const TEarlierCurves &EarlierCurves() const { return FCurves; }
-    bool ShowEarlierCurves() const;
+    // The switch, shown by the box and by the plots' menu; off at start.
+    bool ShowEarlierCurves() const { return FShowEarlierCurves; }
+    // Sets the box and tells OnEarlierCurvesChange when it changes.
+    void SetShowEarlierCurves(bool show);
     // Draws the earlier curves under plot's curve while the box is on.
     void PaintEarlierCurves(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const;
 
@@ -51,7 +54,7 @@ public:
 
     // "Übernehmen" with the selected entry.
     std::function<void(const solver::TrialEntry &)> OnApply;
-    // What the plots show has changed: the box, or the log was cleared.
+    // What the plots show has changed: the switch, or the log was cleared.
     vcl::TNotifyEvent OnEarlierCurvesChange;
     // The controls have just been made: for the window's tab order.
     vcl::TNotifyEvent OnBuild;
@@ -79,6 +82,7 @@ private:
     vcl::TButton *FClearButton = nullptr;
     vcl::TButton *FSaveButton = nullptr;
     QCheckBox *FEarlierCurvesBox = nullptr;
+    bool FShowEarlierCurves = false;
     // Rows came while the page was hidden: the columns fit them when shown.
     bool FColumnsStale = false;
 };

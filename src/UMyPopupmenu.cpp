@@ -75,27 +75,38 @@ void PaintPage(QPainter &painter, const QRectF &page, vcl::TImage *target, const
 
 TMyPopupmenu::TMyPopupmenu()
     : vcl::TPopupMenu(nullptr), FSaveItem(new vcl::TMenuItem(this)), FCopyItem(new vcl::TMenuItem(this)),
-      FPrintItem(new vcl::TMenuItem(this)), FValuesItem(new vcl::TMenuItem(this))
+      FPrintItem(new vcl::TMenuItem(this)), FValuesItem(new vcl::TMenuItem(this)),
+      FEarlierCurvesSeparator(nullptr), FEarlierCurvesItem(new vcl::TMenuItem(this))
 {
     FSaveItem->SetCaption(QStringLiteral("Bild speichern"));
     FSaveItem->OnClick = [this](QObject *sender) { SavePicture(sender); };
     Items().Add(FSaveItem);
     FCopyItem->SetCaption(QStringLiteral("Bild kopieren"));
     FCopyItem->OnClick = [this](QObject *sender) { CopyPicture(sender); };
+    // Shown only: the window's own shortcuts do the work, also with the menu closed.
+    FCopyItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     Items().Add(FCopyItem);
     FPrintItem->SetCaption(QStringLiteral("Bild drucken …"));
     FPrintItem->OnClick = [this](QObject *sender) { PrintPicture(sender); };
+    FPrintItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     Items().Add(FPrintItem);
     FValuesItem->SetCaption(QStringLiteral("Werte speichern …"));
     FValuesItem->OnClick = [this](QObject *sender) { SaveValues(sender); };
     Items().Add(FValuesItem);
+    FEarlierCurvesSeparator = addSeparator();
+    FEarlierCurvesItem->SetCaption(QStringLiteral("Frühere Kurven anzeigen"));
+    FEarlierCurvesItem->setCheckable(true);
+    Items().Add(FEarlierCurvesItem);
 }
 
 void TMyPopupmenu::SetTarget(vcl::TImage *target)
 {
     FTarget = target;
-    // Only plots have samples.
-    FValuesItem->setVisible(qobject_cast<TFunction *>(target) != nullptr);
+    // Only plots have samples and earlier curves.
+    const bool plot = qobject_cast<TFunction *>(target) != nullptr;
+    FValuesItem->setVisible(plot);
+    FEarlierCurvesSeparator->setVisible(plot);
+    FEarlierCurvesItem->setVisible(plot);
 }
 
 void TMyPopupmenu::PopupFor(int X, int Y, QObject *Sender)

@@ -45,6 +45,9 @@ public:
     // keyboard's way in.
     void SetTarget(vcl::TImage *target);
     vcl::TImage *Target() const { return FTarget; }
+    // Checkable, under the rest and shown for plots only; what it switches
+    // is the owner's.
+    vcl::TMenuItem *EarlierCurvesItem() const { return FEarlierCurvesItem; }
 
     void SavePicture(QObject *Sender);
     void CopyPicture(QObject *Sender);
@@ -63,6 +66,8 @@ private:
     vcl::TMenuItem *FCopyItem;
     vcl::TMenuItem *FPrintItem;
     vcl::TMenuItem *FValuesItem;
+    QAction *FEarlierCurvesSeparator;
+    vcl::TMenuItem *FEarlierCurvesItem;
 };
 
 // The screen point of a press at (x, y) in control's own coordinates, where

@@ -4,6 +4,9 @@
 #include "UMyPopupmenu.h"
 #include "UMySpinEdit.h"
 #include "TrialLogPage.h"
+#include "DrawnPicture.h"
+#include "EvaluationPage.h"
+#include "SchoolSettings.h"
 #include "EnterKey.h"
 
 #include <solver/Constants.h>
@@ -124,6 +127,8 @@ void TForm1::CreateComponents()
     TabSheet2 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Berechnung")), QStringLiteral("Berechnungen"));
     TabSheet4 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Protokoll")),
                        QStringLiteral("Protokoll der Versuche"));
+    TabSheet5 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Auswertung")),
+                       QStringLiteral("Energieleiter, exakte Werte, Konvergenz"));
     TabSheet3 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Lizenz")), QStringLiteral("Lizenz"), false);
     PageControl1->UpdateTabHints();
 
@@ -266,6 +271,7 @@ void TForm1::FormCreate(QObject *)
     WirePictureCommands();
     Access = new TAccessibility(*this);
     ConnectTrialLog();
+    ConnectEvaluation();
     // Enter runs the command that reads the field.
     ClickOnEnter(LabeledEdit4, Button1);
     for (vcl::TLabeledEdit *field : {LabeledEdit1, LabeledEdit2, LabeledEdit3})
@@ -319,6 +325,8 @@ void TForm1::Solve(long double energyEv, long double xmax)
     // with a fixed eleventh below the axis when psi stays positive.
     ProbabilityPlot->SetWindow((-xmax) / 20, xmax, -1.0L / 110.0L, 0.11L);
     PsiPlot->SetWindow((-xmax) / 20, xmax, r.psiMin < 0 ? r.psiMin : (-r.psiMax) / 11, r.psiMax > 0 ? r.psiMax : 0);
+    if (EvaluationPage)
+        EvaluationPage->RunShown({Z, energyEv, xmax, n, psi0});
 }
 
 void TForm1::DrawPlots()
@@ -447,6 +455,11 @@ void TForm1::WirePictureCommands()
     for (const auto &[key, entry] : keys) {
         auto *shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, [this, entry = entry] {
+            // On "Protokoll" saving is the log's.
+            if (entry == 0 && PageControl1->ActivePage() == TabSheet4) {
+                TrialLogPage->SaveButton()->click();
+                return;
+            }
             vcl::TImage *picture = CurrentPicture();
             if (!picture)
                 return;
@@ -463,6 +476,8 @@ vcl::TImage *TForm1::CurrentPicture() const
         return TextImage;
     if (page == TabSheet2)
         return PsiPlot->isHidden() ? ProbabilityPlot : PsiPlot; // made later, so on top
+    if (page == TabSheet5)
+        return EvaluationPage->CurrentPicture();
     return nullptr;
 }
 
@@ -471,7 +486,7 @@ QString TForm1::PrintCaption(vcl::TImage *picture) const
     const QString date = QLocale(QLocale::German).toString(QDate::currentDate(), QStringLiteral("dd.MM.yyyy"));
     auto *plot = qobject_cast<TFunction *>(picture);
     if (!plot)
-        return QStringLiteral("Theorie, ") + date;
+        return (picture == TextImage ? QStringLiteral("Theorie") : picture->accessibleName()) + QStringLiteral(", ") + date;
     const QString title = plot->Title().isEmpty() ? PlotTitle() : plot->Title();
     const std::string range = rtl::FloatToStrGeneral(rtl::fp::Mul(plot->XMax(), solver::kMetresToPicometres), 15, 0);
     return QStringLiteral("%1, Schrittzahl %2, xmax %3 pm, %4")
@@ -488,6 +503,9 @@ void TForm1::ConnectTrialLog()
     TrialLogPage->OnApply = [this](const solver::TrialEntry &e) { ApplyTrial(e); };
     connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { AppliedRange.reset(); });
     TrialLogPage->OnEarlierCurvesChange = [this](QObject *s) { TrialLogPageChange(s); };
+    PlotMenu->EarlierCurvesItem()->OnClick = [this](QObject *) {
+        TrialLogPage->SetShowEarlierCurves(PlotMenu->EarlierCurvesItem()->isChecked());
+    };
     ProbabilityPlot->OnDrawBackground = [this](QObject *) {
         TrialLogPage->PaintEarlierCurves(*ProbabilityPlot, TCurveQuantity::Probability, Z);
     };
@@ -545,7 +563,39 @@ void TForm1::ApplyTrial(const solver::TrialEntry &entry)
 // they stay as they are.
 void TForm1::TrialLogPageChange(QObject *)
 {
+    PlotMenu->EarlierCurvesItem()->setChecked(TrialLogPage->ShowEarlierCurves());
     if (!Panel1->Visible())
         return;
     DrawPlots();
+}
+
+// After the trial log: its page and the plots' background are set up.
+void TForm1::ConnectEvaluation()
+{
+    QStringList elements;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        elements << ComboBox1->itemText(i);
+    EvaluationPage = new TEvaluationPage(TabSheet5, elements, ReadSchoolSettings());
+    vcl::SetAlign(EvaluationPage, vcl::alClient);
+    vcl::AlignChildren(TabSheet5);
+    EvaluationPage->OnEntries = [this]() -> const std::vector<solver::TrialEntry> & {
+        return TrialLogPage->Log().Entries();
+    };
+    EvaluationPage->OnDefaultElement = [this] { return Z; };
+    EvaluationPage->OnExactSolutionChange = [this](QObject *s) { TrialLogPageChange(s); };
+    // Its pictures open the pictures' menu like the others.
+    EvaluationPage->OnBuild = [this](QObject *) {
+        EvaluationPage->Ladder()->OnMouseDown = TextImage->OnMouseDown;
+        EvaluationPage->StudyPicture()->OnMouseDown = TextImage->OnMouseDown;
+        Access->AddPictures({EvaluationPage->Ladder(), EvaluationPage->StudyPicture()});
+    };
+    // The exact curve over whatever the plots draw under their own.
+    for (auto [plot, quantity] : {std::pair{ProbabilityPlot, TCurveQuantity::Probability},
+                                  std::pair{PsiPlot, TCurveQuantity::Psi}}) {
+        plot->OnDrawBackground = [this, plot, quantity, under = plot->OnDrawBackground](QObject *s) {
+            if (under)
+                under(s);
+            EvaluationPage->PaintExactSolution(*plot, quantity);
+        };
+    }
 }

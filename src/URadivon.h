@@ -15,6 +15,7 @@ class TMySpinEdit;
 class TMyPopupmenu;
 class TTrialLogPage;
 class TAccessibility;
+class TEvaluationPage;
 
 namespace solver {
 enum class TTrialCommand;
@@ -35,6 +36,7 @@ public:
     vcl::TTabSheet *TabSheet2;
     vcl::TTabSheet *TabSheet3;
     vcl::TTabSheet *TabSheet4; // "Protokoll", between "Berechnung" and "Lizenz"
+    vcl::TTabSheet *TabSheet5; // "Auswertung", between "Protokoll" and "Lizenz"
     vcl::TImage *TextImage;
     vcl::TLabel *Label1;
     vcl::TLabel *Label2;
@@ -79,6 +81,7 @@ public:
     TMyPopupmenu *Menu() const { return PlotMenu; }
     TTrialLogPage *TrialLog() const { return TrialLogPage; }
     TAccessibility *Accessibility() const { return Access; }
+    TEvaluationPage *Evaluation() const { return EvaluationPage; }
 
 private:
     void CreateComponents();
@@ -115,4 +118,8 @@ private:
         long double xmax = 0;
     };
     std::optional<TAppliedRange> AppliedRange;
+
+    // The evaluation page: reads the log, draws the exact curves on request.
+    void ConnectEvaluation();
+    TEvaluationPage *EvaluationPage = nullptr;
 };

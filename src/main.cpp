@@ -78,17 +78,20 @@ bool MayHaveDisplay(const QStringList &arguments)
     return arguments.contains(QStringLiteral("-platform")) || arguments.contains(QStringLiteral("--platform"));
 }
 
-// Answers --help, --version and a line the program does not understand
-// without any GUI, so over ssh too. An unknown option may still be one of
-// Qt's own (-style ...): with a display, the GUI's parse decides.
-std::optional<int> AnswerBeforeAnyWindow(int &argc, char *argv[])
+QStringList ArgumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    TCommandLine early;
-    const bool understood = early.Parse(arguments);
-    if (understood ? !early.Help() && !early.Version() : MayHaveDisplay(arguments))
+    return arguments;
+}
+
+// Answers --help, --version and a line the program does not understand
+// without any GUI, so over ssh too. An unknown option may still be one of
+// Qt's own (-style ...): with a display, the GUI's parse decides.
+std::optional<int> AnswerBeforeAnyWindow(int &argc, char *argv[], const TCommandLine &early, bool understood)
+{
+    if (understood ? !early.Help() && !early.Version() : MayHaveDisplay(ArgumentsOf(argc, argv)))
         return std::nullopt;
     // Once more with an application object, for the translated texts and
     // the program's name in "Aufruf:".
@@ -148,7 +151,11 @@ void ApplyZoom(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    if (const std::optional<int> exitCode = AnswerBeforeAnyWindow(argc, argv))
+    // Before any window: what must be known before Qt makes its application
+    // object can be read from here too.
+    TCommandLine early;
+    const bool understood = early.Parse(ArgumentsOf(argc, argv));
+    if (const std::optional<int> exitCode = AnswerBeforeAnyWindow(argc, argv, early, understood))
         return *exitCode;
     ApplyZoom(argc, argv);
 

@@ -6,6 +6,8 @@
 #include <Accessibility.h>
 #include <FocusRing.h>
 #include <PlotDescription.h>
+#include <DrawnPicture.h>
+#include <EvaluationPage.h>
 #include <TrialLogPage.h>
 #include <UMyPopupmenu.h>
 
@@ -278,6 +280,12 @@ void TestAccessibility::plotDescriptionsFollowTheRuns()
     QVERIFY(QAccessible::queryAccessibleInterface(f.Probability())
                 ->text(QAccessible::Description)
                 .endsWith(QStringLiteral("Frühere Kurven sind grau dahinter gezeichnet.")));
+    QCheckBox *exact = f.Evaluation()->ExactSolutionBox();
+    QVERIFY(exact->isEnabled());
+    exact->click();
+    QVERIFY(QAccessible::queryAccessibleInterface(f.Psi())
+                ->text(QAccessible::Description)
+                .endsWith(QStringLiteral("Frühere Kurven sind grau dahinter gezeichnet. Die exakte Kurve ist eingezeichnet.")));
 }
 
 void TestAccessibility::descriptionBeforeAnyRun()
@@ -293,39 +301,47 @@ void TestAccessibility::descriptionBeforeAnyRun()
 // parameter panel before the first run) are skipped.
 void TestAccessibility::tabChainOfEachPage_data()
 {
-    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("afterRun");
     QTest::addColumn<QStringList>("chain");
-    QTest::newRow("Theorie") << 0 << false
+    QTest::newRow("Theorie") << "Theorie" << false
                              << QStringList{"Theorie", "beenden", "Theorie",
                                             "Numerische Lösung der Schrödingergleichung beim Wasserstoff"};
     QTest::newRow("Berechnung at start")
-        << 1 << false
+        << "Berechnung" << false
         << QStringList{"Berechnung", "Energie in eV", "W(r)", "automatisch", "beenden", "Element", "Diagramm W(r)",
                        "Diagramm Psi(r)"}; // both plots show until the first run or switch
     QTest::newRow("Berechnung after automatisch")
-        << 1 << true
+        << "Berechnung" << true
         << QStringList{"Berechnung", "Psi",   "Psi'",      "xmax in pm",  "manuell", "Wmax in %",   "Schrittzahl",
                        "Energie in eV", "W(r)", "automatisch", "beenden", "Element", "Diagramm W(r)"};
-    QTest::newRow("Protokoll") << 2 << false
+    QTest::newRow("Protokoll") << "Protokoll" << false
                                << QStringList{"Protokoll", "Protokoll", "Übernehmen", "Protokoll leeren",
                                               "Als CSV speichern …", "Frühere Kurven anzeigen"};
-    QTest::newRow("Lizenz") << 3 << false << QStringList{"Lizenz", "Lizenztext", "beenden"};
+    QTest::newRow("Auswertung") << "Auswertung" << false
+                                << QStringList{"Auswertung", "Element der Auswertung", "Energieleiter H",
+                                               "Eingegrenzte Eigenwerte", "Konvergenz: E(N)", "Exakte Werte zeigen",
+                                               "Exakte Lösung zeigen"};
+    QTest::newRow("Lizenz") << "Lizenz" << false << QStringList{"Lizenz", "Lizenztext", "beenden"};
 }
 
 void TestAccessibility::tabChainOfEachPage()
 {
-    QFETCH(int, page);
+    QFETCH(QString, page);
     QFETCH(bool, afterRun);
     QFETCH(QStringList, chain);
     TForm1 &f = *fx.form;
     if (afterRun)
         fx.AutomaticThenManual(0, QStringLiteral("-13,6057"));
-    f.PageControl1->SetActivePage(f.PageControl1->Pages(page));
+    vcl::TTabSheet *sheet = nullptr;
+    for (int i = 0; i < f.PageControl1->PageCount(); ++i)
+        if (f.PageControl1->Pages(i)->Caption() == page)
+            sheet = f.PageControl1->Pages(i);
+    QVERIFY(sheet);
+    f.PageControl1->SetActivePage(sheet);
     QApplication::processEvents();
-    QStringList names = Names(TabChain(f.PageControl1->TabBar()));
+    const QStringList names = Names(TabChain(f.PageControl1->TabBar()));
     // The tabs are named by the page they show.
-    QCOMPARE(names.value(0), f.PageControl1->Pages(page)->Caption());
     QCOMPARE(names, chain);
 }
 
@@ -369,8 +385,12 @@ void TestAccessibility::menuKeysOpenThePictureMenu()
     QFETCH(int, modifiers);
     TForm1 &f = *fx.form;
     fx.AutomaticThenManual(0, QStringLiteral("-13,6057"));
-    for (vcl::TImage *picture : {static_cast<vcl::TImage *>(f.Probability()), static_cast<vcl::TImage *>(f.TextImage)}) {
-        f.PageControl1->SetActivePage(picture == f.TextImage ? f.TabSheet1 : f.TabSheet2);
+    f.Evaluation()->Build();
+    const std::pair<vcl::TImage *, QWidget *> pictures[] = {{f.Probability(), f.TabSheet2},
+                                                            {f.TextImage, f.TabSheet1},
+                                                            {f.Evaluation()->Ladder(), f.TabSheet5}};
+    for (const auto &[picture, page] : pictures) {
+        f.PageControl1->SetActivePage(static_cast<vcl::TTabSheet *>(page));
         picture->setFocus(Qt::TabFocusReason);
         QVERIFY(picture->hasFocus());
         QTest::keyClick(picture, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
@@ -383,7 +403,7 @@ void TestAccessibility::menuKeysOpenThePictureMenu()
             if (a->isVisible())
                 entries << a->text();
         QVERIFY2(entries.startsWith(QStringLiteral("Bild speichern")), qPrintable(entries.join('|')));
-        QCOMPARE(entries.contains(QStringLiteral("Werte speichern …")), picture != f.TextImage);
+        QCOMPARE(entries.contains(QStringLiteral("Werte speichern …")), picture == f.Probability());
         QTest::keyClick(f.Menu(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }

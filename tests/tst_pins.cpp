@@ -5,6 +5,10 @@
 // that is meant to do so updates the digest in the same commit and says why.
 #include "WindowFixture.h"
 
+#include <TrialLogPage.h>
+
+#include <QCheckBox>
+
 #include <QCryptographicHash>
 
 #include <cmath>
@@ -50,6 +54,7 @@ private slots:
     void manyMaxima();
     void finerDisplay_data();
     void finerDisplay();
+    void earlierCurves();
 
 private:
     WindowFixture fx;
@@ -232,6 +237,29 @@ void TestPins::finerDisplay()
     QCOMPARE(image.Bitmap(), plot.Bitmap());
     QCOMPARE(image.Display().size(), plot.Bitmap().size() * scale);
     QCOMPARE(QString(BitmapDigest(image.Display())), digest);
+}
+
+// Grey copies of earlier runs under the current curve, in both modes: the
+// 1s bracket's tries, one far off, and the eigenvalue on top. Since the
+// grey curves carry their energies (was 0b74d1307da1c775 e46962a93e92dcea).
+void TestPins::earlierCurves()
+{
+    TForm1 &f = *fx.form;
+    f.TrialLog()->EarlierCurvesBox()->click();
+    for (const QString e : {"-14", "-13", "-10", "-13,6057"}) {
+        f.LabeledEdit4->SetText(e);
+        f.Button1Click(f.Button1);
+    }
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    const QString w = QString(BitmapDigest(f.Probability()->Bitmap()));
+    f.RadioGroup1->SetItemIndex(1);
+    f.RadioGroup1Click(f.RadioGroup1);
+    const QString psi = QString(BitmapDigest(f.Psi()->Bitmap()));
+    if (qEnvironmentVariableIsSet("PIN_DUMP")) {
+        f.Probability()->Bitmap().save(QStringLiteral("/tmp/pin_earlier_w.png"));
+        f.Psi()->Bitmap().save(QStringLiteral("/tmp/pin_earlier_psi.png"));
+    }
+    QCOMPARE(w + ' ' + psi, QStringLiteral("a794d4df38aff920 1661b038ded13d6e"));
 }
 
 QTEST_MAIN(TestPins)

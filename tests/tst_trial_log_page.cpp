@@ -5,6 +5,7 @@
 
 #include <TrialLogPage.h>
 #include <SaveFileName.h>
+#include <UMyPopupmenu.h>
 
 #include <rtl/Math.h>
 #include <solver/Constants.h>
@@ -24,6 +25,7 @@
 
 #include <cstring>
 #include <map>
+#include <algorithm>
 #include <set>
 #include <span>
 
@@ -75,6 +77,50 @@ QList<QStringList> ParseCsv(const QString &text, QChar separator)
 
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kGrey = 0xFFC8C8C8;
+constexpr vcl::TColor kLabelGrey = 0x767676;
+
+struct Text {
+    QRect box;
+    QString text;
+    vcl::TFont font;
+};
+
+// The texts of the last Draw in calls, with the boxes they were painted in.
+std::vector<Text> TextsOfLastDraw(const std::vector<vcl::TCanvasCall> &calls, TFunction &plot)
+{
+    std::vector<Text> out;
+    vcl::TCanvas &canvas = plot.Canvas();
+    const vcl::TFont saved = canvas.Font();
+    for (const auto &c : calls) {
+        if (c.kind == vcl::TCanvasCall::Kind::Rectangle)
+            out.clear();
+        if (c.kind != vcl::TCanvasCall::Kind::TextOut)
+            continue;
+        canvas.Font() = c.font;
+        out.push_back({QRect(QPoint(c.x1, c.y1), canvas.TextExtent(c.text)), c.text, c.font});
+    }
+    canvas.Font() = saved;
+    return out;
+}
+
+// The last point on the picture of each grey stroke of the last Draw.
+std::vector<QPoint> GreyEnds(const std::vector<vcl::TCanvasCall> &calls, const TFunction &plot)
+{
+    std::vector<QPoint> ends;
+    const QRect picture(0, 0, plot.Width(), plot.Height());
+    for (const auto &c : calls) {
+        if (c.kind == vcl::TCanvasCall::Kind::Rectangle)
+            ends.clear();
+        if (c.pen.Color != 0xC8C8C8)
+            continue;
+        if (c.kind == vcl::TCanvasCall::Kind::MoveTo)
+            ends.emplace_back(-1, -1);
+        const QPoint p = c.kind == vcl::TCanvasCall::Kind::LineTo ? QPoint(c.x2, c.y2) : QPoint(c.x1, c.y1);
+        if (!ends.empty() && picture.contains(p))
+            ends.back() = p;
+    }
+    return ends;
+}
 
 } // namespace
 
@@ -103,6 +149,9 @@ private slots:
     void earlierCurvesOnLieUnderTheRedCurve();
     void earlierCurvesOfTheSameElementOnly();
     void earlierCurvesInTheVectorDrawing();
+    void earlierCurvesLabelledClearOfThePlotsTexts_data();
+    void earlierCurvesLabelledClearOfThePlotsTexts();
+    void earlierCurvesSwitchedFromTheMenu();
     void fiveMillionStepRunsCostKilobytes();
 
 private:
@@ -163,11 +212,11 @@ QStringList TestTrialLogPage::Column(int column) const
 void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
 {
     QTabBar *bar = F().PageControl1->TabBar();
-    QCOMPARE(bar->count(), 4);
+    QCOMPARE(bar->count(), 5);
     QStringList tabs;
     for (int i = 0; i < bar->count(); ++i)
         tabs << bar->tabText(i);
-    QCOMPARE(tabs, (QStringList{"Theorie", "Berechnung", "Protokoll", "Lizenz"}));
+    QCOMPARE(tabs, (QStringList{"Theorie", "Berechnung", "Protokoll", "Auswertung", "Lizenz"}));
     QCOMPARE(F().PageControl1->Pages(2), F().TabSheet4);
     QCOMPARE(Page().font(), F().font());
     QCOMPARE(Page().Table()->font(), F().font());
@@ -643,6 +692,11 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
         Automatic(e);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     const QImage with = F().Probability()->Bitmap().convertToFormat(QImage::Format_RGB32);
+    std::vector<QRect> labels;
+    for (const Text &t : TextsOfLastDraw(fx.probabilityCalls, *F().Probability()))
+        if (t.font.Color == kLabelGrey)
+            labels.push_back(t.box);
+    QCOMPARE(labels.size(), std::size_t{5});
     QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
     const QImage without = F().Probability()->Bitmap().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(with.size(), without.size());
@@ -654,9 +708,11 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
         for (int x = 0; x < width; ++x) {
             const QRgb a = without.pixel(x, y), b = with.pixel(x, y);
             QVERIFY(a != kGrey);
+            const bool label =
+                std::any_of(labels.begin(), labels.end(), [&](const QRect &r) { return r.contains(x, y); });
             if (a == kRed)
                 QCOMPARE(b, kRed); // the red curve on top, whole
-            else if (a != b)
+            else if (a != b && !label)
                 QCOMPARE(b, kGrey);
             grey += b == kGrey;
         }
@@ -746,6 +802,129 @@ void TestTrialLogPage::earlierCurvesInTheVectorDrawing()
         for (int x = 0; x < on.width(); ++x)
             grey += on.pixel(x, y) != off.pixel(x, y) && on.pixel(x, y) == kGrey;
     QVERIFY2(grey > 500, qPrintable(QString::number(grey)));
+}
+
+// Each grey curve gets its energy once, small and grey, at the right end of
+// what shows of it; no label touches another, a text of the plot's own
+// (title, scales, markers) or the picture's edge.
+void TestTrialLogPage::earlierCurvesLabelledClearOfThePlotsTexts_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("energies"); // the last one is on the plot
+    QTest::newRow("W_around_1s") << 0 << QStringList{"-14", "-13", "-12", "-10", "-13,6057"};
+    QTest::newRow("Psi_around_1s") << 1 << QStringList{"-14", "-13", "-12", "-10", "-13,6057"};
+    // Decaying ends close together on the axis, by the x scale's labels.
+    QTest::newRow("W_2s_and_3s") << 0 << QStringList{"-3,4", "-3,41", "-1,51", "-1,52", "-3,4014"};
+    QTest::newRow("Psi_runaways") << 1 << QStringList{"-15", "-11", "-8", "-5", "-3,4014"};
+}
+
+void TestTrialLogPage::earlierCurvesLabelledClearOfThePlotsTexts()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, energies);
+    Page().SetShowEarlierCurves(true);
+    QTest::mouseClick(F().RadioGroup1->Button(mode), Qt::LeftButton);
+    for (const QString &e : energies)
+        Automatic(e);
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    TFunction &plot = mode == 0 ? *F().Probability() : *F().Psi();
+    const auto &calls = mode == 0 ? fx.probabilityCalls : fx.psiCalls;
+    const QRect picture(0, 0, plot.Width(), plot.Height());
+    std::vector<Text> grey, own;
+    for (const Text &t : TextsOfLastDraw(calls, plot))
+        (t.font.Color == kLabelGrey ? grey : own).push_back(t);
+    QVERIFY(own.size() >= 3);
+    const std::vector<QPoint> ends = GreyEnds(calls, plot);
+    QCOMPARE(ends.size(), std::size_t(energies.size() - 1));
+    auto lastDraw = calls.end();
+    while (lastDraw != calls.begin() && (lastDraw == calls.end() || lastDraw->kind != vcl::TCanvasCall::Kind::Rectangle))
+        --lastDraw;
+    QCOMPARE(grey.size(), ends.size());
+    QStringList texts;
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        const Text &t = grey[i];
+        texts << t.text;
+        QCOMPARE(t.font.Size, 9);
+        QVERIFY(picture.contains(t.box));
+        for (const Text &o : own)
+            QVERIFY2(!t.box.intersects(o.box), qPrintable(t.text + " on " + o.text));
+        for (std::size_t j = 0; j < i; ++j)
+            QVERIFY(!t.box.intersects(grey[j].box));
+        // Nor under the red curve, which is drawn over it (2 pixels wide).
+        for (auto c = lastDraw; c != calls.end(); ++c)
+            if (c->kind == vcl::TCanvasCall::Kind::LineTo && c->pen.Color == vcl::clRed)
+                QVERIFY2(!t.box.adjusted(-1, -1, 1, 1).intersects(
+                             QRect(QPoint(std::min(c->x1, c->x2), std::min(c->y1, c->y2)),
+                                   QPoint(std::max(c->x1, c->x2), std::max(c->y1, c->y2)))),
+                         qPrintable(t.text + " under the red curve"));
+    }
+    // The newest earlier run first, each at its own curve's end.
+    QStringList want;
+    for (qsizetype i = energies.size() - 2; i >= 0; --i)
+        want << energies[i] + " eV";
+    QCOMPARE(texts, want);
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        const QPoint end = ends[ends.size() - 1 - i]; // strokes go oldest first
+        QCOMPARE(grey[i].box.right() + 1, std::max(grey[i].box.width(), std::min(end.x() - 2, plot.Width())));
+    }
+    if (qEnvironmentVariableIsSet("PIN_DUMP"))
+        plot.Bitmap().save(QStringLiteral("/tmp/labels_%1.png").arg(QTest::currentDataTag()));
+
+    // Off: no label, no grey.
+    Page().SetShowEarlierCurves(false);
+    for (const Text &t : TextsOfLastDraw(calls, plot))
+        QVERIFY(t.font.Color != kLabelGrey);
+    QVERIFY(GreyEnds(calls, plot).empty());
+}
+
+// The plots' menu has the page's switch as its last entry: either one
+// switches, both show it, before the page was ever made too.
+void TestTrialLogPage::earlierCurvesSwitchedFromTheMenu()
+{
+    Automatic("-14");
+    Automatic("-13");
+    QVERIFY(!Page().Built());
+    TMyPopupmenu *menu = F().Menu();
+    vcl::TMenuItem *item = menu->EarlierCurvesItem();
+    const auto choose = [&](QWidget *picture) {
+        QTest::mousePress(picture, Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
+        QVERIFY(menu->isVisible());
+        QVERIFY(item->isVisible());
+        QCOMPARE(menu->actions().back(), item);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        QApplication::processEvents();
+        QVERIFY(!menu->isVisible());
+    };
+    QVERIFY(item->isCheckable());
+    QVERIFY(!item->isChecked());
+    fx.probabilityCalls.clear();
+    choose(F().Probability());
+    QVERIFY(item->isChecked());
+    QVERIFY(Page().ShowEarlierCurves());
+    QVERIFY(!GreyEnds(fx.probabilityCalls, *F().Probability()).empty());
+    QVERIFY(!Page().Built());
+    QVERIFY(Page().EarlierCurvesBox()->isChecked()); // made now, as switched
+
+    F().PageControl1->SetActivePage(F().TabSheet4);
+    QApplication::processEvents();
+    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    QVERIFY(!item->isChecked());
+    QVERIFY(GreyEnds(fx.probabilityCalls, *F().Probability()).empty());
+    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    QVERIFY(item->isChecked());
+    F().PageControl1->SetActivePage(F().TabSheet2);
+    QApplication::processEvents();
+    choose(F().Probability());
+    QVERIFY(!Page().EarlierCurvesBox()->isChecked());
+    QVERIFY(GreyEnds(fx.probabilityCalls, *F().Probability()).empty());
+
+    // Not on the theory picture.
+    F().PageControl1->SetActivePage(F().TabSheet1);
+    QApplication::processEvents();
+    QTest::mousePress(F().TextImage, Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
+    QVERIFY(menu->isVisible());
+    QVERIFY(!item->isVisible());
+    menu->hide();
 }
 
 // What the earlier curves keep of five runs of 10^6 steps, against the two

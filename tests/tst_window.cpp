@@ -43,8 +43,9 @@ void TestWindow::startUpState()
     QCOMPARE(f.PageControl1->TabBar()->tabText(0), QString("Theorie"));
     QCOMPARE(f.PageControl1->TabBar()->tabText(1), QString("Berechnung"));
     QCOMPARE(f.PageControl1->TabBar()->tabText(2), QString("Protokoll"));
-    QCOMPARE(f.PageControl1->TabBar()->tabText(3), QString("Lizenz"));
-    QCOMPARE(f.PageControl1->PageCount(), 4);
+    QCOMPARE(f.PageControl1->TabBar()->tabText(3), QString("Auswertung"));
+    QCOMPARE(f.PageControl1->TabBar()->tabText(4), QString("Lizenz"));
+    QCOMPARE(f.PageControl1->PageCount(), 5);
     QVERIFY(f.windowState() & Qt::WindowMaximized);
     QVERIFY(!f.Panel1->Visible());
     QVERIFY(f.Panel2->Visible());
@@ -113,8 +114,9 @@ void TestWindow::hints()
     for (const auto &[w, hint] : shown)
         QCOMPARE(w->toolTip(), hint);
     QVERIFY(f.TabSheet3->toolTip().isEmpty());
-    QVERIFY(f.PageControl1->TabBar()->tabToolTip(3).isEmpty());
+    QVERIFY(f.PageControl1->TabBar()->tabToolTip(4).isEmpty());
     QCOMPARE(f.PageControl1->TabBar()->tabToolTip(2), QString("Protokoll der Versuche"));
+    QCOMPARE(f.PageControl1->TabBar()->tabToolTip(3), QString("Energieleiter, exakte Werte, Konvergenz"));
     QVERIFY(f.Panel1->toolTip().isEmpty());
 }
 

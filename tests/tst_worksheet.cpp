@@ -6,6 +6,7 @@
 
 #include <SampleExport.h>
 #include <SaveFileName.h>
+#include <TrialLogPage.h>
 #include <UMyPopupmenu.h>
 
 #include <vcl/ExtDlgs.h>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -26,6 +28,8 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTranslator>
+#include <QScopeGuard>
 
 #include <cfloat>
 #include <cstdio>
@@ -640,7 +644,10 @@ void TestWorksheet::menuEntries_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QStringList>("entries");
-    const QStringList all{"Bild speichern", "Bild kopieren", "Bild drucken …", "Werte speichern …"};
+    // The first entry as ever; the keys of the later ones in the menu's
+    // key column, in German.
+    const QStringList all{"Bild speichern", "Bild kopieren\tStrg+C", "Bild drucken …\tStrg+P", "Werte speichern …",
+                          "Frühere Kurven anzeigen [ ]"};
     QTest::newRow("theory") << "TextImage" << all.mid(0, 3);
     QTest::newRow("probability") << "Wahrscheinlichkeit" << all;
     QTest::newRow("psi") << "Psi" << all;
@@ -652,6 +659,10 @@ void TestWorksheet::menuEntries()
 {
     QFETCH(QString, picture);
     QFETCH(QStringList, entries);
+    QTranslator german;
+    QVERIFY(german.load(QLocale(QLocale::German), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&german);
+    const auto untranslate = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
     WindowFixture fx;
     fx.SetUp();
     fx.ShowCalculator();
@@ -669,9 +680,16 @@ void TestWorksheet::menuEntries()
         QVERIFY(f.Menu()->isVisible());
         QCOMPARE(f.Menu()->Target(), image);
         shown.clear();
-        for (QAction *a : f.Menu()->actions())
-            if (a->isVisible())
-                shown << a->text();
+        for (QAction *a : f.Menu()->actions()) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            QString entry = a->text();
+            if (!a->shortcut().isEmpty())
+                entry += '\t' + a->shortcut().toString(QKeySequence::NativeText);
+            if (a->isCheckable())
+                entry += a->isChecked() ? " [x]" : " [ ]";
+            shown << entry;
+        }
         f.Menu()->hide();
     }
     QCOMPARE(shown, entries);
@@ -688,6 +706,8 @@ void TestWorksheet::shortcuts_data()
         QTest::addRow("calculatorW_%s", k) << "W(r)" << int(key) << "Wahrscheinlichkeit";
         QTest::addRow("calculatorPsi_%s", k) << "Psi(r)" << int(key) << "Psi";
         QTest::addRow("licence_%s", k) << "Lizenz" << int(key) << "";
+        // Ctrl+S saves the log there, as its button does.
+        QTest::addRow("log_%s", k) << "Protokoll" << int(key) << (key == Qt::Key_S ? "Protokoll" : "");
     }
 }
 
@@ -705,8 +725,14 @@ void TestWorksheet::shortcuts()
     QVERIFY(fx.Errors().isEmpty());
     if (page == "Psi(r)")
         QTest::mouseClick(f.RadioGroup1->Button(1), Qt::LeftButton);
-    f.PageControl1->SetActivePage(page == "Theorie" ? f.TabSheet1 : page == "Lizenz" ? f.TabSheet3 : f.TabSheet2);
-    QWidget *focus = page == "Theorie" ? f.Button2 : page == "Lizenz" ? f.Button5 : f.Button1;
+    f.PageControl1->SetActivePage(page == "Theorie"     ? f.TabSheet1
+                                  : page == "Lizenz"    ? f.TabSheet3
+                                  : page == "Protokoll" ? f.TabSheet4
+                                                        : f.TabSheet2);
+    QWidget *focus = page == "Theorie"     ? f.Button2
+                     : page == "Lizenz"    ? f.Button5
+                     : page == "Protokoll" ? static_cast<QWidget *>(f.TrialLog()->SaveButton())
+                                           : f.Button1;
     focus->setFocus();
     QApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), focus);
@@ -721,6 +747,15 @@ void TestWorksheet::shortcuts()
         QVERIFY(requests.isEmpty());
         QCOMPARE(printRequests, 0);
         QVERIFY(clip.isNull());
+        fx.TearDown();
+        return;
+    }
+    if (picture == "Protokoll") {
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].fileName, picture);
+        QCOMPARE(requests[0].filter, QString("CSV|*.csv"));
+        QCOMPARE(Contents(Data() + "/Taste.png"), f.TrialLog()->CsvText().toUtf8());
+        QCOMPARE(printRequests, 0);
         fx.TearDown();
         return;
     }

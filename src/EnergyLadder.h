@@ -1,0 +1,53 @@
+// The energy ladder of one element: every energy tried below 0 as a mark
+// coloured by the side psi ended on, every bracket as a band named by its
+// states, and on request the exact levels n = 1 ... 6.
+#pragma once
+
+#include <solver/TrialLog.h>
+#include <vcl/Graphics.h>
+
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+inline constexpr vcl::TColor kPsiEndsUp = vcl::clRed;
+inline constexpr vcl::TColor kPsiEndsDown = vcl::clBlue;
+inline constexpr vcl::TColor kPsiEndsOnAxis = 0x808080;
+inline constexpr vcl::TColor kBandColor = 0xA0ECFF;  // light yellow
+inline constexpr vcl::TColor kExactColor = 0x006400; // dark green
+inline constexpr int kLadderLevels = 6;
+
+struct TLadder {
+    struct Mark {
+        long double energy;
+        int endSign;
+    };
+    struct Band {
+        long double lower, upper;
+        QString states; // "1s", "3s bis 5s"
+    };
+    struct Level {
+        int n;
+        long double energy;
+        QString label; // "n = 2: -3,40142 eV"
+    };
+    QString element;
+    long double bottom = 0; // eV: the axis runs from here to 0; 0 when nothing was tried below 0
+    std::vector<Mark> marks;
+    std::vector<Band> bands;
+    std::vector<Level> levels; // only when the exact values are shown
+};
+
+// "1s" for one state, "3s bis 5s" for a bracket of several.
+QString StatesText(const solver::Bracket &b);
+// "n = 2: -3,40142 eV": six significant digits, the program's separator.
+QString LevelLabel(int z, int n);
+
+TLadder MakeLadder(const std::vector<solver::TrialEntry> &entries, const std::vector<solver::Bracket> &brackets,
+                   int z, const QString &element, bool exactLevels);
+
+void PaintLadder(vcl::TCanvas &canvas, QSize size, const TLadder &ladder);
+
+// What the picture shows, in words: its text description.
+QString DescribeLadder(const TLadder &ladder);
