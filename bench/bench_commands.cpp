@@ -6,6 +6,7 @@
 #include "QtBenchMain.h"
 
 #include <TrialLogPage.h>
+#include <model/Calculation.h>
 #include <URadivon.h>
 #include <UFunction.h>
 #include <UMySpinEdit.h>
@@ -63,7 +64,7 @@ void BM_RecordTrial(benchmark::State &state)
     if (state.range(0) != 0)
         f.TrialLog()->Build();
     for (auto _ : state)
-        f.TrialLog()->Record({}, *f.Probability(), *f.Psi());
+        f.Model().Record(model::TTrialCommand::Manual);
 }
 
 void BM_BareLoop(benchmark::State &state)

@@ -39,8 +39,8 @@ void BM_WriteCsv(benchmark::State &state)
     const Run run(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Werte.csv"));
-    const std::vector<TSampleColumn> columns{{QStringLiteral("W(r)"), run.w.get()},
-                                             {QStringLiteral("Psi(r)"), run.psi.get()}};
+    const TSampleTable columns{run.w->XMax(),
+                               {{QStringLiteral("W(r)"), run.w->Samples()}, {QStringLiteral("Psi(r)"), run.psi->Samples()}}};
     for (auto _ : state)
         WriteSamplesCsv(columns, path);
     state.SetItemsProcessed(state.iterations() * (state.range(0) + 1));

@@ -9,6 +9,8 @@
 #include "UMySpinEdit.h"
 #include "URadivon.h"
 
+#include <model/Calculation.h>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -74,8 +76,17 @@ TAccessibility::TAccessibility(TForm1 &form) : QObject(&form), FForm(form)
     MakePicturesFocusable();
     AddPageKeys();
     FRing = new TFocusRing(&form, {form.TextImage, form.Probability(), form.Psi()});
-    Describe(form.Probability(), TCurveQuantity::Probability);
-    Describe(form.Psi(), TCurveQuantity::Psi);
+    // The log's notice follows each completed run: its analysis is the
+    // model's last.
+    form.Model().Subscribe([this](unsigned changes) {
+        if (!(changes & static_cast<unsigned>(model::TChange::Log)) || !FRan || !FForm.Model().LastAnalysis())
+            return;
+        if (!FAnalysis) {
+            FAnalysis = FForm.Model().LastAnalysis();
+            DescribePlots();
+        }
+    });
+    DescribePlots();
 }
 
 // Names read as the labels do, without their colons; descriptions come
@@ -108,8 +119,8 @@ void TAccessibility::NameControls()
         text->setAccessibleName(QStringLiteral("Element"));
     f.Label4->setBuddy(f.ComboBox1);
 
-    f.Probability()->setAccessibleName(PlotName(TCurveQuantity::Probability));
-    f.Psi()->setAccessibleName(PlotName(TCurveQuantity::Psi));
+    f.Probability()->setAccessibleName(PlotName(model::TQuantity::Probability));
+    f.Psi()->setAccessibleName(PlotName(model::TQuantity::Psi));
 
     f.Memo1->setAccessibleName(QStringLiteral("Lizenztext"));
 }
@@ -209,21 +220,36 @@ void TAccessibility::RunChanged()
     FAnalysis.reset();
 }
 
-void TAccessibility::RunAnalysed(const solver::RunAnalysis &analysis)
-{
-    FAnalysis = analysis;
-    Describe(FForm.Probability(), TCurveQuantity::Probability);
-    Describe(FForm.Psi(), TCurveQuantity::Psi);
-}
-
+// Within a command the drawing comes before the run is logged: the
+// description waits for the end of the command, so that it announces
+// the analysed run once (or, when the command failed on its way, a run
+// without analysis).
 void TAccessibility::PlotsDrawn()
 {
     FDrawn = true;
-    Describe(FForm.Probability(), TCurveQuantity::Probability);
-    Describe(FForm.Psi(), TCurveQuantity::Psi);
+    if (FAnalysis || !FRan) {
+        DescribePlots();
+        return;
+    }
+    if (FDescribeQueued)
+        return;
+    FDescribeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FDescribeQueued = false;
+            DescribePlots();
+        },
+        Qt::QueuedConnection);
 }
 
-void TAccessibility::Describe(TFunction *plot, TCurveQuantity quantity)
+void TAccessibility::DescribePlots()
+{
+    Describe(FForm.Probability(), model::TQuantity::Probability);
+    Describe(FForm.Psi(), model::TQuantity::Psi);
+}
+
+void TAccessibility::Describe(TFunction *plot, model::TQuantity quantity)
 {
     TPlotFacts facts;
     facts.quantity = quantity;

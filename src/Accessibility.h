@@ -6,8 +6,7 @@
 // mouse user sees until the keyboard is used.
 #pragma once
 
-#include "EarlierCurves.h"
-
+#include <model/EarlierRuns.h>
 #include <solver/RunAnalysis.h>
 
 #include <QObject>
@@ -36,10 +35,9 @@ public:
     // More pictures whose menu the Menu key and Shift+F10 open.
     void AddPictures(std::initializer_list<vcl::TImage *> pictures);
 
-    // The plots hold a new run that is not analysed yet.
+    // The plots hold a new run that is not analysed yet; the model's
+    // notice of the logged run brings its analysis.
     void RunChanged();
-    // The analysis of the run the plots hold.
-    void RunAnalysed(const solver::RunAnalysis &analysis);
     // Both plots have been drawn.
     void PlotsDrawn();
 
@@ -56,13 +54,15 @@ private:
     void MakePicturesFocusable();
     void AddPageKeys();
     void SwitchPage(int step);
-    void Describe(TFunction *plot, TCurveQuantity quantity);
+    void Describe(TFunction *plot, model::TQuantity quantity);
+    void DescribePlots();
 
     TForm1 &FForm;
     TFocusRing *FRing = nullptr;
     std::optional<solver::RunAnalysis> FAnalysis; // of the run the plots hold
     bool FDrawn = false;
     bool FRan = false;
+    bool FDescribeQueued = false;
 };
 
 // The description of the theory picture: what it states, in short.

@@ -33,7 +33,7 @@ std::vector<TConvergenceSeries> ConvergenceSeries(const std::vector<solver::Stud
     return out;
 }
 
-void PaintConvergence(vcl::TCanvas &canvas, QSize size, const std::vector<TConvergenceSeries> &series)
+void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<TConvergenceSeries> &series)
 {
     const int w = size.width(), h = size.height();
     const int textHeight = canvas.TextExtent(QStringLiteral("Ag")).height();

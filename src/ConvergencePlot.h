@@ -19,6 +19,6 @@ struct TConvergenceSeries {
 // The two ranges of a study's rows against the exact level.
 std::vector<TConvergenceSeries> ConvergenceSeries(const std::vector<solver::StudyRow> &rows, long double exact);
 
-void PaintConvergence(vcl::TCanvas &canvas, QSize size, const std::vector<TConvergenceSeries> &series);
+void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<TConvergenceSeries> &series);
 
 QString DescribeConvergence(const std::vector<TConvergenceSeries> &series);

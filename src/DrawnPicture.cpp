@@ -10,7 +10,7 @@ TDrawnPicture::TDrawnPicture(QWidget *parent) : vcl::TImage(parent)
     setMinimumSize(200, 200);
 }
 
-void TDrawnPicture::Paint(vcl::TCanvas &canvas, QSize size)
+void TDrawnPicture::Paint(vcl::TCustomCanvas &canvas, QSize size)
 {
     canvas.Pen() = vcl::TPen{};
     canvas.Pen().Width = 2;
@@ -40,15 +40,8 @@ void TDrawnPicture::DrawVector(QPainter &painter)
 {
     if (!HasBitmap())
         return;
-    vcl::TCanvas &canvas = Canvas();
-    canvas.SetVectorTarget(&painter);
-    try {
-        Paint(canvas, Bitmap().size());
-    } catch (...) {
-        canvas.SetVectorTarget(nullptr);
-        throw;
-    }
-    canvas.SetVectorTarget(nullptr);
+    vcl::TPainterCanvas canvas(painter, Bitmap().size());
+    Paint(canvas, Bitmap().size());
 }
 
 void TDrawnPicture::resizeEvent(QResizeEvent *event)
@@ -82,7 +75,7 @@ void TDrawnPicture::focusOutEvent(QFocusEvent *event)
     update();
 }
 
-void DashedLine(vcl::TCanvas &canvas, int x1, int x2, int y, int dash, int gap)
+void DashedLine(vcl::TCustomCanvas &canvas, int x1, int x2, int y, int dash, int gap)
 {
     for (int x = x1; x < x2; x += dash + gap) {
         canvas.MoveTo(x, y);

@@ -19,7 +19,7 @@ public:
 
     // Draws the whole picture of the given size, from a white canvas with
     // the canvas defaults.
-    std::function<void(vcl::TCanvas &canvas, QSize size)> OnPaint;
+    std::function<void(vcl::TCustomCanvas &canvas, QSize size)> OnPaint;
 
     // The bitmap anew at the control's size.
     void Redraw();
@@ -34,9 +34,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void Paint(vcl::TCanvas &canvas, QSize size);
+    void Paint(vcl::TCustomCanvas &canvas, QSize size);
 };
 
 // Dashes along a horizontal line, as the canvas has no dashed pen: on
 // dash, off gap pixels, from x1 to x2 at row y.
-void DashedLine(vcl::TCanvas &canvas, int x1, int x2, int y, int dash = 8, int gap = 5);
+void DashedLine(vcl::TCustomCanvas &canvas, int x1, int x2, int y, int dash = 8, int gap = 5);

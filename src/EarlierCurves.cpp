@@ -1,5 +1,6 @@
 #include "EarlierCurves.h"
-#include "UFunction.h"
+
+#include <vcl/Graphics.h>
 
 #include <QRect>
 
@@ -19,9 +20,9 @@ constexpr int kEarlierLabelSize = 9;
 
 // The plot's row rule without its faults: a grey curve must never end the
 // drawing of the current one. Rows far off the picture are pinned.
-bool RowOf(const TFunction &plot, long double y, int &row)
+bool RowOf(const TPlotArea &area, long double y, int &row)
 {
-    const long double r = (plot.YMax() - y) / (plot.YMax() - plot.YMin()) * plot.Height();
+    const long double r = (area.yMax - y) / (area.yMax - area.yMin) * area.height;
     if (std::isnan(r))
         return false;
     row = static_cast<int>(std::rint(std::clamp(r, -1e9L, 1e9L)));
@@ -30,16 +31,15 @@ bool RowOf(const TFunction &plot, long double y, int &row)
 
 // Column by column like the curve itself: each column takes the kept
 // sample nearest to its world x. Returns the last point on the picture.
-std::optional<QPoint> PaintSketch(TFunction &plot, const solver::CurveSketch &sketch)
+std::optional<QPoint> PaintSketch(vcl::TCustomCanvas &canvas, const TPlotArea &area, const model::CurveSketch &sketch)
 {
     std::optional<QPoint> last;
     const std::int32_t k = sketch.Intervals();
     if (k < 0 || !(sketch.XMax() > 0))
         return last;
-    vcl::TCanvas &canvas = plot.Canvas();
-    const int width = plot.Width();
-    const long double xMin = plot.XMin();
-    const long double span = plot.XMax() - plot.XMin();
+    const int width = area.width;
+    const long double xMin = area.xMin;
+    const long double span = area.xMax - area.xMin;
     bool drawing = false;
     for (int t = -1; t <= width; ++t) {
         const long double x = xMin + static_cast<long double>(t) / width * span;
@@ -50,7 +50,7 @@ std::optional<QPoint> PaintSketch(TFunction &plot, const solver::CurveSketch &sk
             break;
         const auto j = static_cast<std::int32_t>(std::clamp(std::rint(u), 0.0L, static_cast<long double>(k)));
         int row = 0;
-        if (!RowOf(plot, sketch.Value(j), row)) {
+        if (!RowOf(area, sketch.Value(j), row)) {
             drawing = false;
             continue;
         }
@@ -59,7 +59,7 @@ std::optional<QPoint> PaintSketch(TFunction &plot, const solver::CurveSketch &sk
         else
             canvas.MoveTo(t, row);
         drawing = true;
-        if (t >= 0 && t < width && row >= 0 && row < plot.Height())
+        if (t >= 0 && t < width && row >= 0 && row < area.height)
             last = QPoint(t, row);
     }
     return last;
@@ -67,48 +67,48 @@ std::optional<QPoint> PaintSketch(TFunction &plot, const solver::CurveSketch &sk
 
 // Where the plot's own texts go: title, scale labels and the band of the
 // marker labels.
-std::vector<QRect> OwnLabels(TFunction &plot)
+std::vector<QRect> OwnLabels(vcl::TCustomCanvas &canvas, const TPlotPicture &plot)
 {
-    vcl::TCanvas &canvas = plot.Canvas();
     const vcl::TFont saved = canvas.Font();
     std::vector<QRect> boxes;
     canvas.Font().Size = 16;
     canvas.Font().Style = vcl::Styles(vcl::fsUnderline);
-    boxes.emplace_back(QPoint(10, 5), canvas.TextExtent(plot.Title()));
+    boxes.emplace_back(QPoint(10, 5), canvas.TextExtent(plot.title));
     canvas.Font().Size = 12;
     canvas.Font().Style = 0;
-    const TPlotArea area = plot.Area();
+    const TPlotArea &area = plot.area;
     for (const TScale &scale : {XScale(area), YScaleAbove(area), YScaleBelow(area)})
         for (const TTick &tick : scale.ticks)
             if (!tick.label.isEmpty())
                 boxes.emplace_back(tick.labelAt, canvas.TextExtent(tick.label));
-    boxes.emplace_back(0, plot.Height() - 35, plot.Width(), canvas.TextExtent(QStringLiteral("0")).height());
+    boxes.emplace_back(0, area.height - 35, area.width, canvas.TextExtent(QStringLiteral("0")).height());
     canvas.Font() = saved;
     return boxes;
 }
 
 // Per column, the rows the plot's own curve covers there (lowest, highest),
 // as Draw will join its samples; empty columns have none.
-std::vector<std::pair<int, int>> CurveRows(const TFunction &plot)
+std::vector<std::pair<int, int>> CurveRows(const TPlotPicture &plot)
 {
-    const int width = plot.Width();
+    const TPlotArea &area = plot.area;
+    const int width = area.width;
     std::vector<std::pair<int, int>> rows(static_cast<std::size_t>(std::max(0, width)), {1, 0});
-    const long double span = plot.XMax() - plot.XMin();
-    if (!(span > 0) || width <= 0)
+    const long double span = area.xMax - area.xMin;
+    if (!(span > 0) || width <= 0 || plot.samples.empty())
         return rows;
-    const long double c = std::rint(-plot.XMin() / span * width);
+    const long double c = std::rint(-area.xMin / span * width);
     if (!(c > -1e9L && c < width))
         return rows;
     const auto c0 = static_cast<int>(c);
-    const std::span<const long double> v = plot.Samples();
+    const std::span<const long double> v = plot.samples;
     const long double count = static_cast<long double>(v.size() - 1);
     int previous = 0;
     for (int t = c0; t < width; ++t) {
         const auto k = static_cast<std::size_t>(std::rint(count * (t - c0) / (width - c0)));
         int row = 0;
-        if (!RowOf(plot, v[std::min(k, v.size() - 1)], row))
+        if (!RowOf(area, v[std::min(k, v.size() - 1)], row))
             continue;
-        row = std::clamp(row, -1, plot.Height());
+        row = std::clamp(row, -1, area.height);
         if (t >= 0)
             rows[static_cast<std::size_t>(t)] = {std::min(row, t > c0 ? previous : row), std::max(row, t > c0 ? previous : row)};
         previous = row;
@@ -130,13 +130,13 @@ bool OnCurve(const std::vector<std::pair<int, int>> &curve, const QRect &box)
 // Left of the end, above it or else below, then further away in steps of
 // a line; nowhere on a box taken nor on the plot's own curve, which is
 // drawn over it.
-std::optional<QRect> PlaceLabel(const TFunction &plot, QPoint end, QSize size, const std::vector<QRect> &taken,
+std::optional<QRect> PlaceLabel(const TPlotArea &area, QPoint end, QSize size, const std::vector<QRect> &taken,
                                 const std::vector<std::pair<int, int>> &curve)
 {
-    const QRect picture(0, 0, plot.Width(), plot.Height());
-    const int left = std::max(0, std::min(end.x() - 2, plot.Width()) - size.width());
+    const QRect picture(0, 0, area.width, area.height);
+    const int left = std::max(0, std::min(end.x() - 2, area.width) - size.width());
     const int step = size.height();
-    for (int i = 0; i < 2 * (plot.Height() / std::max(1, step) + 1); ++i) {
+    for (int i = 0; i < 2 * (area.height / std::max(1, step) + 1); ++i) {
         const int away = i / 2;
         const int top = i % 2 == 0 ? end.y() - 2 - step - away * step : end.y() + 3 + away * step;
         const QRect box(QPoint(left, top), size);
@@ -151,58 +151,28 @@ std::optional<QRect> PlaceLabel(const TFunction &plot, QPoint end, QSize size, c
 
 } // namespace
 
-void TEarlierCurves::Add(std::int32_t z, const QString &energy, const TFunction &probability, const TFunction &psi)
+void PaintEarlierCurves(vcl::TCustomCanvas &canvas, const TPlotPicture &plot,
+                        const std::vector<model::EarlierCurve> &curves)
 {
-    FRuns.push_back({z, energy + QStringLiteral(" eV"), solver::CurveSketch(probability.Samples(), probability.XMax()),
-                     solver::CurveSketch(psi.Samples(), psi.XMax())});
-    // One more than is shown: the newest is often the curve on the plot.
-    const auto sameElement = [z](const Run &r) { return r.z == z; };
-    if (static_cast<std::size_t>(std::count_if(FRuns.begin(), FRuns.end(), sameElement)) > kShown + 1)
-        FRuns.erase(std::find_if(FRuns.begin(), FRuns.end(), sameElement));
-}
-
-std::size_t TEarlierCurves::StoredBytes() const
-{
-    std::size_t bytes = 0;
-    for (const Run &r : FRuns)
-        bytes += sizeof(Run) - 2 * sizeof(solver::CurveSketch) + r.probability.StoredBytes() + r.psi.StoredBytes();
-    return bytes;
-}
-
-void TEarlierCurves::Paint(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const
-{
-    const std::span<const long double> shown = plot.Samples();
-    const auto isShown = [&](const Run &r) { return r.Of(quantity).Matches(shown, plot.XMax()); };
-    for (auto it = FRuns.rbegin(); it != FRuns.rend(); ++it)
-        if (isShown(*it)) {
-            z = it->z;
-            break;
-        }
-    std::vector<const Run *> picked; // newest first
-    for (auto it = FRuns.rbegin(); it != FRuns.rend() && picked.size() < kShown; ++it)
-        if (it->z == z && !isShown(*it))
-            picked.push_back(&*it);
-    if (picked.empty())
+    if (curves.empty())
         return;
-
-    vcl::TCanvas &canvas = plot.Canvas();
     canvas.Pen().Color = kEarlierCurveColor;
-    std::vector<std::optional<QPoint>> ends(picked.size());
-    for (std::size_t i = picked.size(); i-- > 0;)
-        ends[i] = PaintSketch(plot, picked[i]->Of(quantity));
+    std::vector<std::optional<QPoint>> ends;
+    for (const model::EarlierCurve &c : curves)
+        ends.push_back(PaintSketch(canvas, plot.area, *c.sketch));
     canvas.Pen().Color = vcl::clBlack;
 
     // After all curves, so no curve crosses a label; the newest first.
-    std::vector<QRect> taken = OwnLabels(plot);
+    std::vector<QRect> taken = OwnLabels(canvas, plot);
     const std::vector<std::pair<int, int>> curve = CurveRows(plot);
     const vcl::TFont saved = canvas.Font();
     canvas.Font().Size = kEarlierLabelSize;
     canvas.Font().Color = kEarlierLabelColor;
-    for (std::size_t i = 0; i < picked.size(); ++i) {
+    for (std::size_t i = curves.size(); i-- > 0;) {
         if (!ends[i])
             continue;
-        const QString &label = picked[i]->label;
-        if (const std::optional<QRect> box = PlaceLabel(plot, *ends[i], canvas.TextExtent(label), taken, curve)) {
+        const QString label = QString::fromStdString(*curves[i].label);
+        if (const std::optional<QRect> box = PlaceLabel(plot.area, *ends[i], canvas.TextExtent(label), taken, curve)) {
             canvas.TextOut(box->left(), box->top(), label);
             taken.push_back(*box);
         }

@@ -47,12 +47,12 @@ std::vector<int> SpreadRows(std::vector<int> wanted, int height, int top, int bo
 
 } // namespace
 
-QString StatesText(const solver::Bracket &b)
+QString StatesText(const model::Bracket &b)
 {
-    const QString first = QString::fromStdString(solver::StateName(b.nodes));
+    const QString first = QString::fromStdString(model::StateName(b.nodes));
     if (b.count <= 1)
         return first;
-    return first + QStringLiteral(" bis ") + QString::fromStdString(solver::StateName(b.LastNodes()));
+    return first + QStringLiteral(" bis ") + QString::fromStdString(model::StateName(b.LastNodes()));
 }
 
 QString LevelLabel(int z, int n)
@@ -60,18 +60,18 @@ QString LevelLabel(int z, int n)
     return QStringLiteral("n = %1: %2 eV").arg(n).arg(General(solver::ExactLevel(z, n), 6));
 }
 
-TLadder MakeLadder(const std::vector<solver::TrialEntry> &entries, const std::vector<solver::Bracket> &brackets,
+TLadder MakeLadder(const std::vector<model::TrialEntry> &entries, const std::vector<model::Bracket> &brackets,
                    int z, const QString &element, bool exactLevels)
 {
     TLadder l;
     l.element = element;
-    for (const solver::TrialEntry &e : entries)
+    for (const model::TrialEntry &e : entries)
         if (e.z == z && e.energy < 0) {
             l.marks.push_back({e.energy, e.analysis.endSign});
             l.bottom = std::min(l.bottom, e.energy);
         }
     l.bottom *= 1.05L;
-    for (const solver::Bracket &b : brackets)
+    for (const model::Bracket &b : brackets)
         if (b.z == z)
             l.bands.push_back({b.lower, b.upper, StatesText(b)});
     if (exactLevels)
@@ -80,7 +80,7 @@ TLadder MakeLadder(const std::vector<solver::TrialEntry> &entries, const std::ve
     return l;
 }
 
-void PaintLadder(vcl::TCanvas &canvas, QSize size, const TLadder &l)
+void PaintLadder(vcl::TCustomCanvas &canvas, QSize size, const TLadder &l)
 {
     const int w = size.width(), h = size.height();
     canvas.Font().Size = 16;

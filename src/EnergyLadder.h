@@ -3,7 +3,7 @@
 // states, and on request the exact levels n = 1 ... 6.
 #pragma once
 
-#include <solver/TrialLog.h>
+#include <model/TrialLog.h>
 #include <vcl/Graphics.h>
 
 #include <QSize>
@@ -40,14 +40,14 @@ struct TLadder {
 };
 
 // "1s" for one state, "3s bis 5s" for a bracket of several.
-QString StatesText(const solver::Bracket &b);
+QString StatesText(const model::Bracket &b);
 // "n = 2: -3,40142 eV": six significant digits, the program's separator.
 QString LevelLabel(int z, int n);
 
-TLadder MakeLadder(const std::vector<solver::TrialEntry> &entries, const std::vector<solver::Bracket> &brackets,
+TLadder MakeLadder(const std::vector<model::TrialEntry> &entries, const std::vector<model::Bracket> &brackets,
                    int z, const QString &element, bool exactLevels);
 
-void PaintLadder(vcl::TCanvas &canvas, QSize size, const TLadder &ladder);
+void PaintLadder(vcl::TCustomCanvas &canvas, QSize size, const TLadder &ladder);
 
 // What the picture shows, in words: its text description.
 QString DescribeLadder(const TLadder &ladder);

@@ -98,11 +98,11 @@ long double ReadBack(const std::string &text, bool &ok)
 
 } // namespace
 
-std::optional<solver::StudyInput> StudyInputFor(const solver::Bracket &b,
-                                                const std::vector<solver::TrialEntry> &entries)
+std::optional<solver::StudyInput> StudyInputFor(const model::Bracket &b,
+                                                const std::vector<model::TrialEntry> &entries)
 {
-    const solver::TrialEntry *lower = nullptr;
-    for (const solver::TrialEntry &e : entries)
+    const model::TrialEntry *lower = nullptr;
+    for (const model::TrialEntry &e : entries)
         if (e.z == b.z && e.energy == b.lower && (!lower || e.number > lower->number))
             lower = &e;
     if (!lower)
@@ -203,13 +203,13 @@ void TEvaluationPage::Build()
     FProgressTimer->setInterval(20);
     connect(FProgressTimer, &QTimer::timeout, this, [this] { PollProgress(); });
 
-    FLadder->OnPaint = [this](vcl::TCanvas &c, QSize size) {
+    FLadder->OnPaint = [this](vcl::TCustomCanvas &c, QSize size) {
         const std::int32_t z = ChosenZ();
-        static const std::vector<solver::TrialEntry> none;
+        static const std::vector<model::TrialEntry> none;
         PaintLadder(c, size, MakeLadder(OnEntries ? OnEntries() : none, FBrackets, z, FElements.value(z - 1),
                                         ExactValuesShown()));
     };
-    FStudyPicture->OnPaint = [this](vcl::TCanvas &c, QSize size) {
+    FStudyPicture->OnPaint = [this](vcl::TCustomCanvas &c, QSize size) {
         if (FStudy)
             PaintConvergence(c, size,
                              ConvergenceSeries(FStudy->rows, solver::ExactLevel(FStudy->bracket.z, FStudy->bracket.nodes + 1)));
@@ -325,8 +325,8 @@ void TEvaluationPage::Refresh()
 {
     if (!Built())
         return;
-    static const std::vector<solver::TrialEntry> none;
-    FBrackets = solver::FindBrackets(OnEntries ? OnEntries() : none);
+    static const std::vector<model::TrialEntry> none;
+    FBrackets = model::FindBrackets(OnEntries ? OnEntries() : none);
     RefreshLadder();
     RefreshBracketTable();
     RefreshStudy();
@@ -335,7 +335,7 @@ void TEvaluationPage::Refresh()
 void TEvaluationPage::RefreshLadder()
 {
     FLadder->Redraw();
-    static const std::vector<solver::TrialEntry> none;
+    static const std::vector<model::TrialEntry> none;
     const std::int32_t z = ChosenZ();
     const TLadder ladder = MakeLadder(OnEntries ? OnEntries() : none, FBrackets, z, FElements.value(z - 1), ExactValuesShown());
     FLadder->setAccessibleName(QStringLiteral("Energieleiter ") + FElements.value(z - 1));
@@ -351,7 +351,7 @@ void TEvaluationPage::RefreshBracketTable()
         headings << QStringLiteral("exakt in eV") << QStringLiteral("liegt drin") << QStringLiteral("Mitte - exakt in eV")
                  << QStringLiteral("Mitte - exakt in %") << QStringLiteral("Mitte / Z² in eV");
     std::vector<QStringList> rows;
-    for (const solver::Bracket &b : FBrackets) {
+    for (const model::Bracket &b : FBrackets) {
         QStringList cells{QString::fromStdString(b.element), StatesText(b), QString::fromStdString(b.lowerText),
                           QString::fromStdString(b.upperText), General(b.upper - b.lower, 6)};
         if (exact) {
@@ -380,7 +380,7 @@ void TEvaluationPage::RefreshBracketTable()
     UpdateStudyButton();
 }
 
-const solver::Bracket *TEvaluationPage::SelectedBracket() const
+const model::Bracket *TEvaluationPage::SelectedBracket() const
 {
     if (!FBracketTable)
         return nullptr;
@@ -393,7 +393,7 @@ const solver::Bracket *TEvaluationPage::SelectedBracket() const
 
 void TEvaluationPage::UpdateStudyButton()
 {
-    const solver::Bracket *b = SelectedBracket();
+    const model::Bracket *b = SelectedBracket();
     FStudyButton->setEnabled(!StudyRunning() && b && b->count == 1);
 }
 
@@ -460,12 +460,12 @@ QString TEvaluationPage::StudyCsvText() const
 
 void TEvaluationPage::StudyButtonClick(QObject *)
 {
-    const solver::Bracket *b = SelectedBracket();
+    const model::Bracket *b = SelectedBracket();
     if (StudyRunning() || !b || b->count != 1) {
         vcl::MessageBeep();
         return;
     }
-    static const std::vector<solver::TrialEntry> none;
+    static const std::vector<model::TrialEntry> none;
     const std::optional<solver::StudyInput> input = StudyInputFor(*b, OnEntries ? OnEntries() : none);
     if (!input) {
         FStudyStatus->setText(QStringLiteral("Die Werte des unteren Versuchs lassen sich nicht lesen."));
@@ -581,7 +581,7 @@ const solver::ExactCurve *TEvaluationPage::ExactCurveOfShownRun() const
     return FExactCurve->Valid() ? &*FExactCurve : nullptr;
 }
 
-void TEvaluationPage::PaintExactSolution(TFunction &plot, TCurveQuantity quantity) const
+void TEvaluationPage::PaintExactSolution(TFunction &plot, vcl::TCustomCanvas &canvas, model::TQuantity quantity) const
 {
     if (!ExactSolutionShown())
         return;
@@ -598,7 +598,6 @@ void TEvaluationPage::PaintExactSolution(TFunction &plot, TCurveQuantity quantit
     const std::int64_t width = plot.Width();
     if (c0 >= width || c0 < -1)
         return;
-    vcl::TCanvas &canvas = plot.Canvas();
     canvas.Pen().Color = kExactColor;
     const long double span = static_cast<long double>(width - c0);
     const std::int64_t count = plot.Count();
@@ -611,7 +610,7 @@ void TEvaluationPage::PaintExactSolution(TFunction &plot, TCurveQuantity quantit
         const bool on = (t - c0) % 10 < 6;
         const auto k = static_cast<std::int32_t>(std::rint(static_cast<long double>(count * (t - c0)) / span));
         int row = 0;
-        if (!on || !RowOf(plot, quantity == TCurveQuantity::Psi ? curve->Psi(k) : curve->W(k), row) || row < 0 ||
+        if (!on || !RowOf(plot, quantity == model::TQuantity::Psi ? curve->Psi(k) : curve->W(k), row) || row < 0 ||
             row > lastRow) {
             drawing = false;
             continue;

@@ -4,13 +4,14 @@
 // runs off the window's thread.
 #pragma once
 
-#include "EarlierCurves.h"
+#include <model/EarlierRuns.h>
 #include "SchoolSettings.h"
 
 #include <solver/ConvergenceStudy.h>
 #include <solver/ExactStates.h>
-#include <solver/TrialLog.h>
+#include <model/TrialLog.h>
 #include <vcl/Controls.h>
+#include <vcl/Graphics.h>
 #include <vcl/StdCtrls.h>
 
 #include <QWidget>
@@ -52,7 +53,7 @@ public:
     ~TEvaluationPage() override;
 
     // Where the tries come from, and the element chosen on "Berechnung".
-    std::function<const std::vector<solver::TrialEntry> &()> OnEntries;
+    std::function<const std::vector<model::TrialEntry> &()> OnEntries;
     std::function<std::int32_t()> OnDefaultElement;
     // "Exakte Lösung zeigen" was switched: the plots are to be drawn again.
     vcl::TNotifyEvent OnExactSolutionChange;
@@ -63,7 +64,7 @@ public:
     void RunShown(const TShownRun &run);
     // Draws the exact curve of the shown run on plot while the box is on
     // (dashed, dark green), column by column as the plot draws its own.
-    void PaintExactSolution(TFunction &plot, TCurveQuantity quantity) const;
+    void PaintExactSolution(TFunction &plot, vcl::TCustomCanvas &canvas, model::TQuantity quantity) const;
 
     bool ExactValuesAllowed() const { return FSchool.exactValues; }
     bool ExactValuesShown() const;
@@ -113,7 +114,7 @@ private:
     void RefreshBracketTable();
     void RefreshStudy();
     void UpdateStudyButton();
-    const solver::Bracket *SelectedBracket() const;
+    const model::Bracket *SelectedBracket() const;
     void StudyFinished(std::uint64_t id, std::optional<std::vector<solver::StudyRow>> rows);
     void PollProgress();
     const solver::ExactCurve *ExactCurveOfShownRun() const;
@@ -121,7 +122,7 @@ private:
     QStringList FElements;
     TSchoolSettings FSchool;
     std::int32_t FLastDefault = 0;
-    std::vector<solver::Bracket> FBrackets;
+    std::vector<model::Bracket> FBrackets;
     std::optional<TShownRun> FShownRun;
     mutable std::optional<solver::ExactCurve> FExactCurve;
 
@@ -141,7 +142,7 @@ private:
 
     // The study: its bracket, its rows once complete.
     struct Study {
-        solver::Bracket bracket;
+        model::Bracket bracket;
         solver::StudyInput input;
         std::vector<solver::StudyRow> rows;
     };
@@ -165,5 +166,5 @@ private:
 // The range, start values and energies of a bracket's study: those of its
 // lower-energy run (the newest entry of that element at that energy).
 // nullopt when that run's values cannot be read back.
-std::optional<solver::StudyInput> StudyInputFor(const solver::Bracket &bracket,
-                                                const std::vector<solver::TrialEntry> &entries);
+std::optional<solver::StudyInput> StudyInputFor(const model::Bracket &bracket,
+                                                const std::vector<model::TrialEntry> &entries);

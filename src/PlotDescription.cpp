@@ -1,7 +1,7 @@
 #include "PlotDescription.h"
 
 #include <solver/Constants.h>
-#include <solver/TrialLog.h>
+#include <model/TrialLog.h>
 #include <rtl/Math.h>
 #include <rtl/SysUtils.h>
 
@@ -32,9 +32,9 @@ QString MaximaText(std::int32_t count, const std::vector<long double> &radiiPm)
 
 } // namespace
 
-QString PlotName(TCurveQuantity quantity)
+QString PlotName(model::TQuantity quantity)
 {
-    return quantity == TCurveQuantity::Psi ? QStringLiteral("Diagramm Psi(r)") : QStringLiteral("Diagramm W(r)");
+    return quantity == model::TQuantity::Psi ? QStringLiteral("Diagramm Psi(r)") : QStringLiteral("Diagramm W(r)");
 }
 
 QString DescribePlot(const TPlotFacts &f)
@@ -50,12 +50,12 @@ QString DescribePlot(const TPlotFacts &f)
     const solver::RunAnalysis &a = *f.analysis;
     const std::string range = rtl::FloatToStrGeneral(rtl::fp::Mul(f.xmax, solver::kMetresToPicometres), 15, 0);
     parts << QStringLiteral("r von 0 bis %1 pm.").arg(Text(range));
-    if (f.quantity == TCurveQuantity::Psi)
+    if (f.quantity == model::TQuantity::Psi)
         parts << MaximaText(a.psiMaximaCount, a.psiMaximaPm);
     else
         parts << MaximaText(a.maximaCount, a.maximaPm);
     parts << QStringLiteral("%1 Knoten.").arg(a.nodes);
-    parts << QStringLiteral("Die Kurve %1.").arg(Text(solver::EndingName(a.ending)));
+    parts << QStringLiteral("Die Kurve %1.").arg(Text(model::EndingName(a.ending)));
     if (f.earlierCurves)
         parts << QStringLiteral("Frühere Kurven sind grau dahinter gezeichnet.");
     if (f.exactCurve)

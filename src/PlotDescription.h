@@ -3,8 +3,7 @@
 // from the run's analysis, the same facts the Protokoll lists.
 #pragma once
 
-#include "EarlierCurves.h"
-
+#include <model/EarlierRuns.h>
 #include <solver/RunAnalysis.h>
 
 #include <QString>
@@ -13,7 +12,7 @@
 inline constexpr int kDescribedMaxima = 5;
 
 struct TPlotFacts {
-    TCurveQuantity quantity = TCurveQuantity::Probability;
+    model::TQuantity quantity = model::TQuantity::Probability;
     bool drawn = false;  // the picture is still the blank one otherwise
     QString title;       // as drawn
     long double xmax = 0; // m, the plot's right end
@@ -26,7 +25,7 @@ struct TPlotFacts {
 };
 
 // "Diagramm W(r)", "Diagramm Psi(r)".
-QString PlotName(TCurveQuantity quantity);
+QString PlotName(model::TQuantity quantity);
 
 // For instance "H:  -13,6057 eV. r von 0 bis 390 pm. 1 Maximum: 52,92 pm.
 // 0 Knoten. Die Kurve klingt ab."

@@ -1,5 +1,4 @@
 #include "SampleExport.h"
-#include "UFunction.h"
 
 #include <rtl/Math.h>
 #include <solver/Constants.h>
@@ -29,7 +28,7 @@ struct Rows {
             out += rtl::FloatToStrDigits(r, 21);
             for (const TSampleColumn &c : columns) {
                 out += separator;
-                out += rtl::FloatToStrDigits(c.plot->Values(i), 21);
+                out += rtl::FloatToStrDigits(c.samples[static_cast<std::size_t>(i)], 21);
             }
             out += '\n';
         }
@@ -37,13 +36,13 @@ struct Rows {
 };
 
 // The header line and the sample lines in consecutive parts.
-std::vector<std::string> CsvParts(const std::vector<TSampleColumn> &columns)
+std::vector<std::string> CsvParts(const TSampleTable &table)
 {
-    if (columns.empty())
+    const std::vector<TSampleColumn> &columns = table.columns;
+    if (columns.empty() || columns.front().samples.empty())
         return {};
-    const TFunction &first = *columns.front().plot;
     const char separator = rtl::DecimalSeparator() == ',' ? ';' : ',';
-    const Rows rows{columns, first.XMax(), first.Count(), separator};
+    const Rows rows{columns, table.xmax, static_cast<std::int32_t>(columns.front().samples.size() - 1), separator};
     if (rows.count > 0)
         rtl::fp::Mul(rtl::fp::Div(rtl::fp::Mul(rows.count, rows.xmax), rows.count), solver::kMetresToPicometres);
 
@@ -77,17 +76,17 @@ std::vector<std::string> CsvParts(const std::vector<TSampleColumn> &columns)
 
 } // namespace
 
-QByteArray SamplesCsv(const std::vector<TSampleColumn> &columns)
+QByteArray SamplesCsv(const TSampleTable &table)
 {
     QByteArray out;
-    for (const std::string &t : CsvParts(columns))
+    for (const std::string &t : CsvParts(table))
         out.append(t.data(), static_cast<qsizetype>(t.size()));
     return out;
 }
 
-void WriteSamplesCsv(const std::vector<TSampleColumn> &columns, const QString &fileName)
+void WriteSamplesCsv(const TSampleTable &table, const QString &fileName)
 {
-    const std::vector<std::string> parts = CsvParts(columns);
+    const std::vector<std::string> parts = CsvParts(table);
     std::vector<QByteArrayView> views;
     views.reserve(parts.size());
     for (const std::string &part : parts)

@@ -6,22 +6,27 @@
 #include <QByteArray>
 #include <QString>
 
+#include <span>
 #include <vector>
 
-class TFunction;
-
 struct TSampleColumn {
-    QString name;           // the header field
-    const TFunction *plot;  // not owned
+    QString name;                         // the header field
+    std::span<const long double> samples; // not owned
+};
+
+// Curves sampled at i * xmax / count, i = 0..count, count + 1 samples in
+// the first column; the others hold at least as many.
+struct TSampleTable {
+    long double xmax = 0; // m
+    std::vector<TSampleColumn> columns;
 };
 
 // A header line "r in pm" followed by the names, then one line per sample
-// index i = 0..Count of the first column's plot: r = i * XMax / Count *
-// 10^12 in pm and each column's value there, every number with 21
-// significant digits, so that it reads back to the same extended real.
-// Columns hold at least as many samples as the first.
-QByteArray SamplesCsv(const std::vector<TSampleColumn> &columns);
+// index i = 0..count: r = i * xmax / count * 10^12 in pm and each column's
+// value there, every number with 21 significant digits, so that it reads
+// back to the same extended real.
+QByteArray SamplesCsv(const TSampleTable &table);
 
 // Writes that text atomically: the complete new file or nothing. Failures
 // raise rtl::Exception with the texts of the picture writers.
-void WriteSamplesCsv(const std::vector<TSampleColumn> &columns, const QString &fileName);
+void WriteSamplesCsv(const TSampleTable &table, const QString &fileName);

@@ -1,7 +1,7 @@
 #include "TrialLogPage.h"
 
 #include "SaveFileName.h"
-#include "UFunction.h"
+#include "TrialLogTable.h"
 
 #include <rtl/SysUtils.h>
 #include <vcl/Dialogs.h>
@@ -12,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <span>
@@ -26,7 +26,7 @@ QString General(long double v, int precision, int expDigits)
     return Text(rtl::FloatToStrGeneral(v, precision, expDigits));
 }
 
-QString EndingText(solver::TEnding e) { return Text(solver::EndingName(e)); }
+QString EndingText(solver::TEnding e) { return Text(model::EndingName(e)); }
 
 // In the markers' format; a run with more maxima than are kept says how many.
 QString MaximaText(const solver::RunAnalysis &a)
@@ -58,15 +58,25 @@ T *Hinted(T *control, const QString &hint)
 
 } // namespace
 
-TTrialLogPage::TTrialLogPage(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("TrialLogPage")); }
+TTrialLogPage::TTrialLogPage(QWidget *parent, model::Calculation &calculation)
+    : QWidget(parent), FCalculation(calculation)
+{
+    setObjectName(QStringLiteral("TrialLogPage"));
+}
+
+TTrialLogPage::~TTrialLogPage() = default;
 
 void TTrialLogPage::Build()
 {
     if (Built())
         return;
-    FTable = new QTableWidget(0, static_cast<int>(Headings().size()), this);
+    FRows = new TTrialLogTable(FCalculation, this);
+    FTable = new QTableView(this);
     FTable->setObjectName(QStringLiteral("TrialTable"));
-    FTable->setHorizontalHeaderLabels(Headings());
+    FTable->setModel(FRows);
+    // After the table has its rows.
+    connect(FRows, &QAbstractItemModel::rowsInserted, this, [this] { LogChanged(); });
+    connect(FRows, &QAbstractItemModel::modelReset, this, [this] { LogChanged(); });
     FTable->verticalHeader()->hide();
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTable->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -118,7 +128,10 @@ void TTrialLogPage::Build()
     setTabOrder(FClearButton, FSaveButton);
     setTabOrder(FSaveButton, FEarlierCurvesBox);
 
-    Refresh();
+    FTable->resizeColumnsToContents();
+    RefreshBrackets();
+    if (FRows->rowCount() > 0)
+        FTable->selectRow(0);
     if (isVisible())
         for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             child->show();
@@ -127,7 +140,7 @@ void TTrialLogPage::Build()
         OnBuild(this);
 }
 
-QTableWidget *TTrialLogPage::Table()
+QTableView *TTrialLogPage::Table()
 {
     Build();
     return FTable;
@@ -183,11 +196,11 @@ QStringList TTrialLogPage::Headings()
             QStringLiteral("Maxima von W")};
 }
 
-QStringList TTrialLogPage::Cells(const solver::TrialEntry &e)
+QStringList TTrialLogPage::Cells(const model::TrialEntry &e)
 {
     const solver::RunAnalysis &a = e.analysis;
     return {QString::number(e.number),
-            e.command == solver::TTrialCommand::Manual ? QStringLiteral("manuell") : QStringLiteral("automatisch"),
+            e.command == model::TTrialCommand::Manual ? QStringLiteral("manuell") : QStringLiteral("automatisch"),
             Text(e.element),
             Text(e.energyText),
             QString::number(e.steps),
@@ -202,20 +215,6 @@ QStringList TTrialLogPage::Cells(const solver::TrialEntry &e)
             MaximaText(a)};
 }
 
-void TTrialLogPage::Record(solver::TrialEntry entry, const TFunction &probability, const TFunction &psi)
-{
-    entry.analysis = solver::AnalyseRun(probability.Samples(), psi.Samples(), probability.XMax());
-    const std::int32_t z = entry.z;
-    const QString energy = Text(entry.energyText);
-    FLog.Add(std::move(entry));
-    FCurves.Add(z, energy, probability, psi);
-    if (!Built())
-        return;
-    InsertNewestRow();
-    RefreshBrackets();
-    FTable->selectRow(0);
-}
-
 void TTrialLogPage::SetShowEarlierCurves(bool show)
 {
     if (FEarlierCurvesBox)
@@ -227,72 +226,35 @@ void TTrialLogPage::SetShowEarlierCurves(bool show)
         OnEarlierCurvesChange(this);
 }
 
-void TTrialLogPage::PaintEarlierCurves(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const
+// The table has its rows; the page follows with the columns, the brackets
+// and the selection. While the page is hidden nobody sees the columns.
+void TTrialLogPage::LogChanged()
 {
-    if (ShowEarlierCurves())
-        FCurves.Paint(plot, quantity, z);
-}
-
-namespace {
-
-void SetRow(QTableWidget *table, int row, const solver::TrialEntry &entry)
-{
-    const QStringList cells = TTrialLogPage::Cells(entry);
-    for (int c = 0; c < cells.size(); ++c) {
-        auto *item = new QTableWidgetItem(cells[c]);
-        item->setData(Qt::UserRole, entry.number);
-        table->setItem(row, c, item);
-    }
-}
-
-} // namespace
-
-void TTrialLogPage::Refresh()
-{
-    const std::vector<solver::TrialEntry> &entries = FLog.Entries();
-    FTable->setRowCount(static_cast<int>(entries.size()));
-    int row = 0;
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it, ++row)
-        SetRow(FTable, row, *it);
-    FTable->resizeColumnsToContents();
-    FColumnsStale = false;
-    RefreshBrackets();
-    if (!entries.empty())
-        FTable->selectRow(0);
-}
-
-// One row per run, whatever the log holds: the table does not grow dearer
-// with every entry. While the page is hidden nobody sees the columns.
-void TTrialLogPage::InsertNewestRow()
-{
-    FTable->insertRow(0);
-    SetRow(FTable, 0, FLog.Entries().back());
-    if (FTable->isVisible())
+    if (FTable->isVisible()) {
         FTable->resizeColumnsToContents();
-    else
+        FColumnsStale = false;
+    } else {
         FColumnsStale = true;
+    }
+    RefreshBrackets();
+    if (FRows->rowCount() > 0)
+        FTable->selectRow(0);
 }
 
 void TTrialLogPage::RefreshBrackets()
 {
     QStringList lines;
-    for (const solver::Bracket &b : solver::FindBrackets(FLog.Entries()))
-        lines << Text(solver::Describe(b));
+    for (const model::Bracket &b : model::FindBrackets(FCalculation.Log().Entries()))
+        lines << Text(model::Describe(b));
     FBracketsLabel->setText(lines.isEmpty() ? QStringLiteral("Noch kein Eigenwert eingegrenzt.") : lines.join('\n'));
 }
 
-const solver::TrialEntry *TTrialLogPage::SelectedEntry() const
+const model::TrialEntry *TTrialLogPage::SelectedEntry() const
 {
     if (!FTable)
         return nullptr;
-    const QList<QTableWidgetItem *> items = FTable->selectedItems();
-    if (items.isEmpty())
-        return nullptr;
-    const int number = items.front()->data(Qt::UserRole).toInt();
-    for (const solver::TrialEntry &e : FLog.Entries())
-        if (e.number == number)
-            return &e;
-    return nullptr;
+    const QModelIndexList rows = FTable->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : FRows->Entry(rows.front().row());
 }
 
 QString TTrialLogPage::CsvText() const
@@ -305,7 +267,7 @@ QString TTrialLogPage::CsvText() const
         return out.join(separator) + QLatin1Char('\n');
     };
     QString text = line(Headings());
-    const std::vector<solver::TrialEntry> &entries = FLog.Entries();
+    const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         text += line(Cells(*it));
     return text;
@@ -313,23 +275,20 @@ QString TTrialLogPage::CsvText() const
 
 void TTrialLogPage::ApplyButtonClick(QObject *)
 {
-    const solver::TrialEntry *entry = SelectedEntry();
+    const model::TrialEntry *entry = SelectedEntry();
     if (!entry) {
         vcl::MessageBeep();
         return;
     }
     if (OnApply)
-        OnApply(*entry);
+        OnApply(entry->number);
 }
 
 void TTrialLogPage::ClearButtonClick(QObject *)
 {
-    if (FLog.Entries().empty() || !vcl::Confirm(QStringLiteral("Protokoll leeren?")))
+    if (FCalculation.Log().Entries().empty() || !vcl::Confirm(QStringLiteral("Protokoll leeren?")))
         return;
-    FLog.Clear();
-    FCurves.Clear();
-    if (Built())
-        Refresh();
+    FCalculation.ClearLog();
     if (ShowEarlierCurves() && OnEarlierCurvesChange)
         OnEarlierCurvesChange(this);
 }

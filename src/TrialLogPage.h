@@ -3,9 +3,7 @@
 // from an entry to the calculator's fields.
 #pragma once
 
-#include "EarlierCurves.h"
-
-#include <solver/TrialLog.h>
+#include <model/Calculation.h>
 #include <vcl/Controls.h>
 #include <vcl/StdCtrls.h>
 
@@ -15,35 +13,30 @@
 
 class QCheckBox;
 class QLabel;
-class QTableWidget;
-class TFunction;
+class QTableView;
+class TTrialLogTable;
 
 class TTrialLogPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TTrialLogPage(QWidget *parent);
+    // Shows calculation's log; "Protokoll leeren" clears it there.
+    TTrialLogPage(QWidget *parent, model::Calculation &calculation);
+    ~TTrialLogPage() override;
 
-    // After a completed command: analyses the run the plots hold, logs it
-    // and keeps reduced copies of its curves.
-    void Record(solver::TrialEntry entry, const TFunction &probability, const TFunction &psi);
-
-    const solver::TrialLog &Log() const { return FLog; }
-    const TEarlierCurves &EarlierCurves() const { return FCurves; }
+    const model::Calculation &Calculation() const { return FCalculation; }
     // The switch, shown by the box and by the plots' menu; off at start.
     bool ShowEarlierCurves() const { return FShowEarlierCurves; }
     // Sets the box and tells OnEarlierCurvesChange when it changes.
     void SetShowEarlierCurves(bool show);
-    // Draws the earlier curves under plot's curve while the box is on.
-    void PaintEarlierCurves(TFunction &plot, TCurveQuantity quantity, std::int32_t z) const;
 
     // The table's and the CSV file's lines, newest entry first.
     static QStringList Headings();
-    static QStringList Cells(const solver::TrialEntry &entry);
+    static QStringList Cells(const model::TrialEntry &entry);
     QString CsvText() const;
 
     // The page's controls are made when it is first shown or asked for
     // (a hidden page costs the start nothing); each of these makes them.
-    QTableWidget *Table();
+    QTableView *Table();
     QLabel *BracketsLabel();
     vcl::TButton *ApplyButton();
     vcl::TButton *ClearButton();
@@ -52,8 +45,8 @@ public:
     bool Built() const { return FTable != nullptr; }
     void Build();
 
-    // "Übernehmen" with the selected entry.
-    std::function<void(const solver::TrialEntry &)> OnApply;
+    // "Übernehmen" with the selected entry's number.
+    std::function<void(std::int32_t)> OnApply;
     // What the plots show has changed: the switch, or the log was cleared.
     vcl::TNotifyEvent OnEarlierCurvesChange;
     // The controls have just been made: for the window's tab order.
@@ -68,15 +61,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // All rows again: after building and clearing.
-    void Refresh();
-    void InsertNewestRow();
+    void LogChanged();
     void RefreshBrackets();
-    const solver::TrialEntry *SelectedEntry() const;
+    const model::TrialEntry *SelectedEntry() const;
 
-    solver::TrialLog FLog;
-    TEarlierCurves FCurves;
-    QTableWidget *FTable = nullptr;
+    model::Calculation &FCalculation;
+    TTrialLogTable *FRows = nullptr;
+    QTableView *FTable = nullptr;
     QLabel *FBracketsLabel = nullptr;
     vcl::TButton *FApplyButton = nullptr;
     vcl::TButton *FClearButton = nullptr;

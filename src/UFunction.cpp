@@ -6,34 +6,8 @@
 
 #include <QPainter>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <new>
 
 namespace fp = rtl::fp;
-
-namespace {
-
-std::size_t PageSize()
-{
-    static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return size;
-}
-
-std::size_t RoundToPages(std::size_t bytes) { return (bytes + PageSize() - 1) / PageSize() * PageSize(); }
-
-// A run of 10^6 steps fills 16 MB per plot; in 4 KB pages its first run
-// would spend most of its time in page faults.
-void AdviseHugePages(void *p, std::size_t bytes)
-{
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    if (bytes >= kHugePage)
-        madvise(p, bytes, MADV_HUGEPAGE); // only advice: refused where the system has none
-}
-
-} // namespace
 
 TFunction::TFunction(QWidget *parent, int left, int top, int height, int width) : vcl::TImage(nullptr)
 {
@@ -51,53 +25,18 @@ TFunction::TFunction(QWidget *parent, int left, int top, int height, int width) 
     FYMax = 1;
 }
 
-TFunction::~TFunction()
-{
-    if (FValues)
-        munmap(FValues, FBytes);
-}
+TFunction::~TFunction() = default;
 
-void TFunction::SetCount(std::int32_t n)
+rtl::SampleBuffer &TFunction::OwnSamples()
 {
-    FAsDrawn = false;
-    const std::size_t had = FValues ? static_cast<std::size_t>(FCount) + 1 : 0;
-    const std::size_t want = static_cast<std::size_t>(std::max(n, 0)) + 1;
-    if (want * sizeof(long double) > FBytes) {
-        // Pages beyond the old end come from the system already zero.
-        const std::size_t bytes = RoundToPages(want * sizeof(long double));
-        void *p = FValues ? mremap(FValues, FBytes, bytes, MREMAP_MAYMOVE)
-                          : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            throw std::bad_alloc();
-        AdviseHugePages(p, bytes);
-        FValues = static_cast<long double *>(p);
-        FBytes = bytes;
-    } else if (want < had) {
-        // Samples dropped now must read as zeros when the count grows again:
-        // whole pages go back to the system, the rest of a page is cleared.
-        auto *from = reinterpret_cast<unsigned char *>(FValues + want);
-        auto *to = reinterpret_cast<unsigned char *>(FValues + had);
-        auto *base = reinterpret_cast<unsigned char *>(FValues);
-        unsigned char *page = base + RoundToPages(static_cast<std::size_t>(from - base));
-        if (page >= to) {
-            std::memset(from, 0, static_cast<std::size_t>(to - from));
-        } else {
-            std::memset(from, 0, static_cast<std::size_t>(page - from));
-            madvise(page, RoundToPages(static_cast<std::size_t>(to - page)), MADV_DONTNEED);
-        }
+    if (FValues != &FOwnValues) {
+        FOwnValues.Assign(*FValues);
+        FValues = &FOwnValues;
     }
-    FCount = static_cast<std::int32_t>(want - 1);
+    return FOwnValues;
 }
 
-std::int32_t TPlotArea::Column(long double x) const
-{
-    return fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(x, xMin), fp::Sub(xMax, xMin)), width));
-}
-
-std::int32_t TPlotArea::Row(long double y) const
-{
-    return fp::RoundToPixel(fp::Mul(fp::Div(fp::Sub(yMax, y), fp::Sub(yMax, yMin)), height));
-}
+void TFunction::SetCount(std::int32_t n) { OwnSamples().Resize(n); }
 
 TPlotArea TFunction::Area() const { return {FXMin, FXMax, FYMin, FYMax, Width(), Height()}; }
 
@@ -201,30 +140,43 @@ void TFunction::Draw(const QString &title)
 {
     FTitle = title;
     FAsDrawn = true;
+    FDrawnValues = FValues;
+    FDrawnVersion = FValues->Version();
     FDrawnSize = size();
     vcl::TCanvas &canvas = Canvas();
     FDrawnPen = canvas.Pen();
     FDrawnBrush = canvas.Brush();
     FDrawnFont = canvas.Font();
+    Paint(canvas);
+}
+
+void TFunction::Paint(vcl::TCustomCanvas &canvas)
+{
+    FCanvas = &canvas;
+    struct Done {
+        vcl::TCustomCanvas *&canvas;
+        ~Done() { canvas = nullptr; }
+    } done{FCanvas};
     // One repaint at the end, also when a step below raises: the picture
     // drawn so far is shown.
     const vcl::TCanvasBatch batch(canvas);
     canvas.Rectangle(0, 0, Width(), Height());
     if (OnDrawBackground)
-        OnDrawBackground(this);
-    const long double dx = fp::Div(FXMax, FCount);
+        OnDrawBackground(canvas);
+    const std::int32_t count = Count();
+    const long double dx = fp::Div(FXMax, count);
     DrawDecorations(dx);
 
     canvas.Pen().Color = vcl::clRed;
-    WorldToPixel(0, FValues[0], FPx, FPy);
+    const long double *values = FValues->Samples().data();
+    WorldToPixel(0, values[0], FPx, FPy);
     canvas.MoveTo(FPx, FPy);
     const std::int64_t c0 = FPx;
     const std::int64_t width = Width();
     const long double span = static_cast<long double>(width - c0);
-    const long double *values = FValues;
     const auto row = [&](std::int64_t t) {
         // Count * (t - c0) is exact in 64 bits and in the extended significand.
-        const long double k = fp::Div(static_cast<long double>(FCount * (t - c0)), span);
+        const long double k = fp::Div(static_cast<long double>(count * (t - c0)), span);
         return Row(values[fp::Round(k)]);
     };
     std::int64_t t = c0 + 1;
@@ -246,37 +198,24 @@ void TFunction::Draw(const QString &title)
 
 bool TFunction::DrawVector(QPainter &painter)
 {
-    if (!FAsDrawn || size() != FDrawnSize)
+    if (!FAsDrawn || size() != FDrawnSize || FValues != FDrawnValues || FValues->Version() != FDrawnVersion)
         return false;
+    // The plot's last mapped point stays that of the bitmap's drawing.
     const std::int32_t px = FPx, py = FPy;
-    vcl::TCanvas &canvas = Canvas();
-    const vcl::TPen pen = canvas.Pen();
-    const vcl::TBrush brush = canvas.Brush();
-    const vcl::TFont font = canvas.Font();
-    const QPoint penPos = canvas.PenPos();
-    canvas.SetVectorTarget(&painter);
+    struct Keep {
+        TFunction &plot;
+        std::int32_t px, py;
+        ~Keep() { plot.FPx = px, plot.FPy = py; }
+    } keep{*this, px, py};
+    vcl::TPainterCanvas canvas(painter, Bitmap().size());
     canvas.Pen() = FDrawnPen;
     canvas.Brush() = FDrawnBrush;
     canvas.Font() = FDrawnFont;
-    // Back to the pixels with the canvas as it was, on every way out.
-    const auto restore = [&] {
-        canvas.Pen() = pen;
-        canvas.Brush() = brush;
-        canvas.Font() = font;
-        canvas.MoveTo(penPos.x(), penPos.y()); // not recorded: still the vector target
-        canvas.SetVectorTarget(nullptr);
-    };
     try {
-        Draw(FTitle);
+        Paint(canvas);
     } catch (const rtl::Exception &) {
         // The bitmap's Draw stopped at the same operation.
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
-    FPx = px;
-    FPy = py;
     return true;
 }
 
@@ -285,7 +224,7 @@ void TFunction::DrawDecorations(long double dx)
     DrawAxes();
     DrawScales();
     DrawMaximumMarkers(dx);
-    vcl::TCanvas &canvas = Canvas();
+    vcl::TCustomCanvas &canvas = *FCanvas;
     canvas.Font().Size = 16;
     canvas.Font().Style = vcl::Styles(vcl::fsUnderline);
     canvas.TextOut(10, 5, FTitle);
@@ -295,7 +234,7 @@ void TFunction::DrawDecorations(long double dx)
 
 void TFunction::DrawAxes()
 {
-    vcl::TCanvas &canvas = Canvas();
+    vcl::TCustomCanvas &canvas = *FCanvas;
     WorldToPixel(FXMin, 0, FPx, FPy);
     canvas.MoveTo(FPx, FPy);
     WorldToPixel(FXMax, 0, FPx, FPy);
@@ -406,7 +345,7 @@ TScale YScaleBelow(const TPlotArea &a)
 
 void TFunction::DrawScale(const TScale &scale)
 {
-    vcl::TCanvas &canvas = Canvas();
+    vcl::TCustomCanvas &canvas = *FCanvas;
     for (const TTick &tick : scale.ticks) {
         canvas.MoveTo(tick.from.x(), tick.from.y());
         canvas.LineTo(tick.to.x(), tick.to.y());
@@ -431,7 +370,7 @@ void TFunction::DrawScales()
 
 void TFunction::DrawMaximumMarkers(long double dx)
 {
-    vcl::TCanvas &canvas = Canvas();
+    vcl::TCustomCanvas &canvas = *FCanvas;
     canvas.Pen().Width = 1;
     canvas.Pen().Style = vcl::psDot;
     canvas.Pen().Color = vcl::clBlue;

@@ -2,6 +2,9 @@
 // with axes, scales, maximum markers and the title on the control's bitmap.
 #pragma once
 
+#include "PlotArea.h"
+
+#include <rtl/SampleBuffer.h>
 #include <vcl/ExtCtrls.h>
 
 #include <QPoint>
@@ -9,48 +12,14 @@
 #include <QString>
 
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
-
-// A plot's world window on a bitmap of width x height pixels: the one rule
-// that maps world points to pixels. Raises on equal range ends and on
-// points that do not convert to an integer.
-struct TPlotArea {
-    long double xMin, xMax, yMin, yMax;
-    std::int32_t width, height;
-
-    std::int32_t Column(long double x) const;
-    std::int32_t Row(long double y) const;
-};
-
-// One tick of a scale: a line and its label (empty when making the label
-// raised: the line stands, the label never came).
-struct TTick {
-    QPoint from, to;
-    QPoint labelAt;
-    QString label;
-};
-
-// A scale's ticks in drawing order. When a tick could not be computed,
-// fault holds what was raised and the ticks before it are all there are;
-// px and py are the last column and row mapped (a column is stored before
-// its row is computed), if any.
-struct TScale {
-    std::vector<TTick> ticks;
-    std::exception_ptr fault;
-    std::optional<std::int32_t> px, py;
-};
-
-// The x ticks below the axis with their labels in pm.
-TScale XScale(const TPlotArea &area);
-// The y ticks above and below zero, by the step of the range above zero
-// unless that gives too many below.
-TScale YScaleAbove(const TPlotArea &area);
-TScale YScaleBelow(const TPlotArea &area);
 
 class QPainter;
 
@@ -61,38 +30,26 @@ public:
     TFunction(QWidget *parent, int left, int top, int height, int width);
     ~TFunction() override;
 
-    std::int32_t Count() const { return FCount; }
+    std::int32_t Count() const { return FValues->Count(); }
     // Keeps the first samples and adds zeros. A negative count is taken
-    // as 0 so that the array always holds Count + 1 samples. The zeros are
-    // the system's fresh pages, so samples a run never writes cost nothing.
+    // as 0 so that the array always holds Count + 1 samples.
     void SetCount(std::int32_t n);
 
-    long double Values(std::int32_t i) const
-    {
-        assert(i >= 0 && i <= FCount);
-        return FValues[static_cast<std::size_t>(i)];
-    }
-    void SetValues(std::int32_t i, long double v)
-    {
-        assert(i >= 0 && i <= FCount);
-        FAsDrawn = false;
-        FValues[static_cast<std::size_t>(i)] = v;
-    }
-    // The contiguous sample array, for the integrator to write in place.
-    long double *Data()
-    {
-        FAsDrawn = false;
-        return FValues;
-    }
-    // Samples 0..Count for the integrator to write; the picture is then no
-    // longer the one drawn.
-    std::span<long double> WritableSamples()
-    {
-        FAsDrawn = false;
-        return {FValues, static_cast<std::size_t>(FCount) + 1};
-    }
+    long double Values(std::int32_t i) const { return (*FValues)[i]; }
+    void SetValues(std::int32_t i, long double v) { OwnSamples().Set(i, v); }
+    // Samples 0..Count for writing in place; the picture is then no longer
+    // the one drawn.
+    std::span<long double> WritableSamples() { return OwnSamples().Writable(); }
     // Samples 0..Count for reading; the picture stays as drawn.
-    std::span<const long double> Samples() const { return {FValues, static_cast<std::size_t>(FCount) + 1}; }
+    std::span<const long double> Samples() const { return FValues->Samples(); }
+    // Shows samples kept elsewhere (not owned; they must outlive their
+    // showing). Writing a sample or the count afterwards copies them into
+    // the plot's own array first.
+    void ShowSamples(const rtl::SampleBuffer &samples) { FValues = &samples; }
+    // Back to the plot's own array, as it was left.
+    void ShowOwnSamples() { FValues = &FOwnValues; }
+    // The plot's own array, for filling it on its own.
+    rtl::SampleBuffer &OwnSamples();
 
     long double XMin() const { return FXMin; }
     long double XMax() const { return FXMax; }
@@ -102,8 +59,12 @@ public:
     void SetXMax(long double v) { FXMax = v, FAsDrawn = false; }
     void SetYMin(long double v) { FYMin = v, FAsDrawn = false; }
     void SetYMax(long double v) { FYMax = v, FAsDrawn = false; }
+    // Writing the window it has keeps the picture as drawn.
     void SetWindow(long double xMin, long double xMax, long double yMin, long double yMax)
     {
+        const auto same = [](long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); };
+        if (same(xMin, FXMin) && same(xMax, FXMax) && same(yMin, FYMin) && same(yMax, FYMax))
+            return;
         FXMin = xMin;
         FXMax = xMax;
         FYMin = yMin;
@@ -125,19 +86,22 @@ public:
     void Draw(const QString &title);
 
     // Repeats the last Draw on painter as vector drawing, in picture
-    // coordinates; the plot and its bitmap stay as they are. False, with
-    // nothing drawn, when the plot has changed since (or never drew): then
-    // only the bitmap still shows that picture.
+    // coordinates; the plot, its bitmap and its canvas stay as they are.
+    // False, with nothing drawn, when the plot has changed since (or never
+    // drew): then only the bitmap still shows that picture.
     bool DrawVector(QPainter &painter);
 
-    // Runs inside Draw on the cleared picture: what it draws on Canvas()
-    // lies under axes, scales, markers, title and curve.
-    vcl::TNotifyEvent OnDrawBackground;
+    // Runs inside every drawing on the cleared picture: what it draws on
+    // the canvas it is given lies under axes, scales, markers, title and
+    // curve.
+    std::function<void(vcl::TCustomCanvas &)> OnDrawBackground;
 
     // The window and the control's current size, as WorldToPixel maps them.
     TPlotArea Area() const;
 
 private:
+    // The picture from the model on canvas: Draw's steps after the title.
+    void Paint(vcl::TCustomCanvas &canvas);
     // The row of world y: the rule of WorldToPixel, also used by the curve.
     std::int32_t Row(long double y) const;
     void DrawScale(const TScale &scale);
@@ -146,11 +110,8 @@ private:
     void DrawScales();
     void DrawMaximumMarkers(long double dx);
 
-    // Count + 1 samples in a private anonymous mapping of FBytes bytes;
-    // everything past the samples is zero.
-    long double *FValues = nullptr;
-    std::size_t FBytes = 0;
-    std::int32_t FCount = 0;
+    rtl::SampleBuffer FOwnValues;
+    const rtl::SampleBuffer *FValues = &FOwnValues;
     std::int32_t FPx = 0;
     std::int32_t FPy = 0;
     long double FXMin = -1;
@@ -158,8 +119,12 @@ private:
     long double FYMin = -1;
     long double FYMax = 1;
     QString FTitle;
+    // What the drawing in progress draws on.
+    vcl::TCustomCanvas *FCanvas = nullptr;
     // The samples, window, title and size are those of the last Draw.
     bool FAsDrawn = false;
+    const rtl::SampleBuffer *FDrawnValues = nullptr;
+    std::uint64_t FDrawnVersion = 0;
     QSize FDrawnSize;
     // The canvas state that Draw started from (a failed Draw leaves its own).
     vcl::TPen FDrawnPen;

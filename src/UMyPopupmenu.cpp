@@ -164,11 +164,11 @@ void TMyPopupmenu::SaveValues(QObject *)
     auto *plot = qobject_cast<TFunction *>(FTarget.data());
     if (!plot)
         return;
-    const std::vector<TSampleColumn> columns =
-        OnSampleColumns ? OnSampleColumns(plot) : std::vector<TSampleColumn>{{plot->Name(), plot}};
+    const TSampleTable table =
+        OnSampleColumns ? OnSampleColumns(plot) : TSampleTable{plot->XMax(), {{plot->Name(), plot->Samples()}}};
     const std::optional<QString> fileName =
         AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, plot->Name()});
     if (!fileName)
         return;
-    WriteSamplesCsv(columns, *fileName);
+    WriteSamplesCsv(table, *fileName);
 }

@@ -56,9 +56,9 @@ public:
 
     // The printed caption for a picture; without one only the date.
     std::function<QString(vcl::TImage *)> OnCaption;
-    // The columns a plot's values are saved with; without one the plot's
-    // own samples under its name.
-    std::function<std::vector<TSampleColumn>(TFunction *)> OnSampleColumns;
+    // The values saved for a plot; without one the plot's own samples
+    // under its name.
+    std::function<TSampleTable(TFunction *)> OnSampleColumns;
 
 private:
     QPointer<vcl::TImage> FTarget; // not owned

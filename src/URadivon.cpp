@@ -4,16 +4,16 @@
 #include "UMyPopupmenu.h"
 #include "UMySpinEdit.h"
 #include "TrialLogPage.h"
+#include "EarlierCurves.h"
 #include "DrawnPicture.h"
 #include "EvaluationPage.h"
 #include "SchoolSettings.h"
 #include "EnterKey.h"
 
+#include <model/Calculation.h>
 #include <solver/Constants.h>
 #include <vcl/Dialogs.h>
-#include <solver/Estimator.h>
 #include <solver/Integrator.h>
-#include <solver/TrialLog.h>
 #include <rtl/Math.h>
 #include <rtl/SysUtils.h>
 
@@ -25,7 +25,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <cstring>
 
@@ -40,21 +40,6 @@ T *Hinted(T *control, const QString &hint, bool show = true)
     control->SetHint(hint);
     control->SetShowHint(show);
     return control;
-}
-
-// The number-entry rule for one field. On success the normalised text goes
-// back into the field; on failure the field takes the focus and message is
-// raised.
-long double ReadNumber(TLabeledEdit *field, const char *message)
-{
-    const std::string normalized = rtl::NormalizeNumberEntry(field->Text().toStdString());
-    long double v = 0;
-    if (!rtl::TryTextToFloat(normalized, v)) {
-        field->SetFocus();
-        throw rtl::Exception(message);
-    }
-    field->SetText(QString::fromStdString(normalized));
-    return v;
 }
 
 // The theory picture from the pixels the build stored for it, used in place
@@ -90,18 +75,25 @@ QString LicenseText()
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
-const char *const kEnergyMessage = " Die Energieeingabe ist unsinnig! ";
-const char *const kRangeMessage = " Der maximale X-Wert ist unsinnig! ";
-
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : vcl::TForm(parent)
+TForm1::TForm1(QWidget *parent) : vcl::TForm(parent), Calculation(std::make_unique<model::Calculation>())
 {
     CreateComponents();
     FormCreate(this);
 }
 
-TForm1::~TForm1() { delete PlotMenu; }
+// The views go before the model they read.
+TForm1::~TForm1()
+{
+    delete PlotMenu;
+    delete TrialLogPage;
+    Calculation->Unsubscribe(CalculationSubscription);
+    if (ProbabilityPlot && PsiPlot) {
+        ProbabilityPlot->ShowOwnSamples();
+        PsiPlot->ShowOwnSamples();
+    }
+}
 
 static void InitResources()
 {
@@ -178,10 +170,10 @@ void TForm1::CreateComponents()
     RadioGroup1->OnClick = [this](QObject *s) { RadioGroup1Click(s); };
     Label4 = new TLabel(QStringLiteral("Element:"), Panel2);
     Label4->SetBounds(169, 24, Label4->sizeHint().width(), 20);
-    ComboBox1 = Hinted(new TComboBox({QStringLiteral("H"), QStringLiteral("He +"), QStringLiteral("Li 2+"),
-                                      QStringLiteral("Be 3+"), QStringLiteral("B 4+")},
-                                     Panel2),
-                       QStringLiteral("wasserstoffähnliche Elemente"));
+    QStringList elements;
+    for (const char *name : model::kElementNames)
+        elements << QString::fromUtf8(name);
+    ComboBox1 = Hinted(new TComboBox(elements, Panel2), QStringLiteral("wasserstoffähnliche Elemente"));
     ComboBox1->SetBounds(231, 21, 74, 28);
     ComboBox1->SetText(QStringLiteral("H"));
     ComboBox1->SetItemIndex(-1);
@@ -270,12 +262,65 @@ void TForm1::FormCreate(QObject *)
     PlotMenu = new TMyPopupmenu();
     WirePictureCommands();
     Access = new TAccessibility(*this);
+    CalculationSubscription = Calculation->Subscribe([this](unsigned changes) {
+        if (changes & static_cast<unsigned>(model::TChange::Run))
+            ShowRun();
+    });
+    ShowRun();
     ConnectTrialLog();
     ConnectEvaluation();
     // Enter runs the command that reads the field.
     ClickOnEnter(LabeledEdit4, Button1);
     for (vcl::TLabeledEdit *field : {LabeledEdit1, LabeledEdit2, LabeledEdit3})
         ClickOnEnter(field, Button3);
+}
+
+void TForm1::ShowRun(TFunction *plot, model::TQuantity quantity)
+{
+    plot->ShowSamples(Calculation->Samples(quantity));
+    const model::PlotWindow &w = Calculation->Window(quantity);
+    plot->SetWindow(w.xMin, w.xMax, w.yMin, w.yMax);
+}
+
+void TForm1::ShowRun()
+{
+    ShowRun(ProbabilityPlot, model::TQuantity::Probability);
+    ShowRun(PsiPlot, model::TQuantity::Psi);
+}
+
+void TForm1::FocusField(model::TField which)
+{
+    switch (which) {
+    case model::TField::Energy:
+        LabeledEdit4->SetFocus();
+        break;
+    case model::TField::Range:
+        LabeledEdit1->SetFocus();
+        break;
+    case model::TField::Psi0:
+        LabeledEdit2->SetFocus();
+        break;
+    case model::TField::Dpsi0:
+        LabeledEdit3->SetFocus();
+        break;
+    case model::TField::Steps:
+        StepsEdit->SetFocus();
+        break;
+    }
+}
+
+// On success the normalised text goes back into the field.
+long double TForm1::ReadField(vcl::TLabeledEdit *field, model::TField which)
+{
+    long double v = 0;
+    try {
+        v = Calculation->Enter(which, field->Text().toStdString());
+    } catch (const model::InputError &e) {
+        FocusField(e.Field());
+        throw;
+    }
+    field->SetText(QString::fromStdString(Calculation->LastInputs().Text(which)));
+    return v;
 }
 
 QString TForm1::PlotTitle() const
@@ -307,26 +352,20 @@ void TForm1::Button2Click(QObject *) { close(); }
 
 void TForm1::Solve(long double energyEv, long double xmax)
 {
-    const long double psi0 = ReadNumber(LabeledEdit2, " Der Wert der Wellenfunktion PSI(0) ist unsinnig! ");
-    const long double dpsi0 = ReadNumber(LabeledEdit3, " Die Ableitung der Wellenfunktion PSI'(0) ist unsinnig! ");
-    const std::int32_t n = StepsEdit->Value();
-    // Below one step the plots could not hold the run; refuse before they
-    // are resized.
-    if (n < 1) {
-        StepsEdit->SetFocus();
-        throw solver::EStepCount();
+    const long double psi0 = ReadField(LabeledEdit2, model::TField::Psi0);
+    const long double dpsi0 = ReadField(LabeledEdit3, model::TField::Dpsi0);
+    try {
+        Calculation->Solve({energyEv, xmax, Z, StepsEdit->Value(), psi0, dpsi0});
+    } catch (const model::InputError &e) {
+        FocusField(e.Field());
+        throw;
+    } catch (...) {
+        Access->RunChanged(); // what was written before the fault
+        throw;
     }
-    ProbabilityPlot->SetCount(n);
-    PsiPlot->SetCount(n);
-    const solver::RunResult r =
-        solver::Integrate({energyEv, xmax, Z, n, psi0, dpsi0}, ProbabilityPlot->WritableSamples(), PsiPlot->WritableSamples());
     Access->RunChanged();
-    // W's height is fixed; the psi window holds 0, psi(0) and every sample,
-    // with a fixed eleventh below the axis when psi stays positive.
-    ProbabilityPlot->SetWindow((-xmax) / 20, xmax, -1.0L / 110.0L, 0.11L);
-    PsiPlot->SetWindow((-xmax) / 20, xmax, r.psiMin < 0 ? r.psiMin : (-r.psiMax) / 11, r.psiMax > 0 ? r.psiMax : 0);
     if (EvaluationPage)
-        EvaluationPage->RunShown({Z, energyEv, xmax, n, psi0});
+        EvaluationPage->RunShown({Z, energyEv, xmax, StepsEdit->Value(), psi0});
 }
 
 void TForm1::DrawPlots()
@@ -338,49 +377,35 @@ void TForm1::DrawPlots()
 
 void TForm1::Button1Click(QObject *)
 {
-    long double energy = 0;
-    solver::RangeEstimate range{};
     try {
-        energy = ReadNumber(LabeledEdit4, kEnergyMessage);
-        range = solver::EstimateRange(energy, Z);
-        ProbabilityPlot->SetXMax(range.xmax);
-        ProbabilityPlot->SetXMin((-range.xmax) / 20);
+        ReadField(LabeledEdit4, model::TField::Energy);
+        Calculation->EstimateRange(Z);
     } catch (const rtl::Exception &) {
-        LabeledEdit4->SetFocus();
-        throw rtl::Exception(kEnergyMessage);
+        FocusField(model::TField::Energy);
+        throw model::InputError(model::TField::Energy);
     }
-    StepsEdit->SetValue(100000);
-    LabeledEdit1->SetText(
-        QString::fromStdString(rtl::FloatToStrGeneral(rtl::fp::Mul(range.xmax, solver::kMetresToPicometres), 15, 0)));
-    const solver::StartValues start = solver::EstimateStartValues(Z, range.b);
-    LabeledEdit2->SetText(QString::fromStdString(rtl::FloatToStrExponent(start.psi0, 6, 2)));
-    LabeledEdit3->SetText(QString::fromStdString(rtl::FloatToStrExponent(start.dpsi0, 6, 2)));
+    const model::Inputs &in = Calculation->LastInputs();
+    StepsEdit->SetValue(in.steps);
+    LabeledEdit1->SetText(QString::fromStdString(in.rangeText));
+    Calculation->EstimateStartValues();
+    LabeledEdit2->SetText(QString::fromStdString(in.psi0Text));
+    LabeledEdit3->SetText(QString::fromStdString(in.dpsi0Text));
     ApplyDisplayMode();
-    Solve(energy, range.xmax);
+    Solve(in.energy, in.xmax);
     DrawPlots();
     Panel1->Show();
-    RecordTrial(solver::TTrialCommand::Automatic, energy);
+    RecordTrial(model::TTrialCommand::Automatic);
 }
 
 void TForm1::Button3Click(QObject *)
 {
-    const long double energy = ReadNumber(LabeledEdit4, kEnergyMessage);
-    long double range = 0;
-    {
-        // The range field shows its normalised text even when it fails.
-        const std::string normalized = rtl::NormalizeNumberEntry(LabeledEdit1->Text().toStdString());
-        LabeledEdit1->SetText(QString::fromStdString(normalized));
-        if (!rtl::TryTextToFloat(normalized, range)) {
-            LabeledEdit1->SetFocus();
-            throw rtl::Exception(kRangeMessage);
-        }
-    }
-    long double xmax = rtl::fp::Mul(range, solver::kPicometresToMetres);
-    if (AppliedRange && AppliedRange->text == LabeledEdit1->Text())
-        xmax = AppliedRange->xmax;
-    Solve(energy, xmax);
+    const long double energy = ReadField(LabeledEdit4, model::TField::Energy);
+    // The range field shows its normalised text even when it fails.
+    LabeledEdit1->SetText(QString::fromStdString(rtl::NormalizeNumberEntry(LabeledEdit1->Text().toStdString())));
+    ReadField(LabeledEdit1, model::TField::Range);
+    Solve(energy, Calculation->LastInputs().xmax);
     DrawPlots();
-    RecordTrial(solver::TTrialCommand::Manual, energy);
+    RecordTrial(model::TTrialCommand::Manual);
 }
 
 // The change handlers' common part: an integer text, capped at the maximum
@@ -400,8 +425,7 @@ static void CheckChangedValue(TMySpinEdit *edit)
 void TForm1::WmaxEditChange(QObject *)
 {
     CheckChangedValue(WmaxEdit);
-    ProbabilityPlot->SetYMax(static_cast<long double>(WmaxEdit->Value()) / 100);
-    PsiPlot->SetYMax(static_cast<long double>(WmaxEdit->Value()) / 100);
+    Calculation->SetYMax(static_cast<long double>(WmaxEdit->Value()) / 100);
     DrawPlots();
 }
 
@@ -444,10 +468,14 @@ void TForm1::WirePictureCommands()
 {
     PlotMenu->OnCaption = [this](vcl::TImage *picture) { return PrintCaption(picture); };
     PlotMenu->OnSampleColumns = [this](TFunction *plot) {
+        const model::Calculation &c = *Calculation;
+        using model::TQuantity;
         if (plot == ProbabilityPlot)
-            return std::vector<TSampleColumn>{{QStringLiteral("W(r)"), ProbabilityPlot},
-                                              {QStringLiteral("Psi(r)"), PsiPlot}};
-        return std::vector<TSampleColumn>{{QStringLiteral("Psi(r)"), plot}};
+            return TSampleTable{c.Window(TQuantity::Probability).xMax,
+                                {{QStringLiteral("W(r)"), c.Samples(TQuantity::Probability).Samples()},
+                                 {QStringLiteral("Psi(r)"), c.Samples(TQuantity::Psi).Samples()}}};
+        return TSampleTable{c.Window(TQuantity::Psi).xMax,
+                            {{QStringLiteral("Psi(r)"), c.Samples(TQuantity::Psi).Samples()}}};
     };
     // Save, copy and print, as the menu's first three entries.
     const std::pair<QKeySequence, int> keys[] = {
@@ -487,30 +515,39 @@ QString TForm1::PrintCaption(vcl::TImage *picture) const
     auto *plot = qobject_cast<TFunction *>(picture);
     if (!plot)
         return (picture == TextImage ? QStringLiteral("Theorie") : picture->accessibleName()) + QStringLiteral(", ") + date;
+    // The title the picture carries; the numbers of the run it shows.
     const QString title = plot->Title().isEmpty() ? PlotTitle() : plot->Title();
-    const std::string range = rtl::FloatToStrGeneral(rtl::fp::Mul(plot->XMax(), solver::kMetresToPicometres), 15, 0);
+    const auto quantity = plot == PsiPlot ? model::TQuantity::Psi : model::TQuantity::Probability;
+    const std::string range = rtl::FloatToStrGeneral(
+        rtl::fp::Mul(Calculation->Window(quantity).xMax, solver::kMetresToPicometres), 15, 0);
     return QStringLiteral("%1, Schrittzahl %2, xmax %3 pm, %4")
-        .arg(title, QString::number(plot->Count()), QString::fromStdString(range), date);
+        .arg(title, QString::number(Calculation->Samples(quantity).Count()), QString::fromStdString(range), date);
 }
 
 // The trial log page: made after the form's own controls, so its controls
 // come after theirs in the tab order and nothing of the three pages moves.
 void TForm1::ConnectTrialLog()
 {
-    TrialLogPage = new TTrialLogPage(TabSheet4);
+    TrialLogPage = new TTrialLogPage(TabSheet4, *Calculation);
     vcl::SetAlign(TrialLogPage, vcl::alClient);
     vcl::AlignChildren(TabSheet4);
-    TrialLogPage->OnApply = [this](const solver::TrialEntry &e) { ApplyTrial(e); };
-    connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { AppliedRange.reset(); });
+    TrialLogPage->OnApply = [this](std::int32_t number) { ApplyTrial(number); };
+    // Edited by hand, the range is the field's text again.
+    connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { Calculation->ForgetTakenOverRange(); });
     TrialLogPage->OnEarlierCurvesChange = [this](QObject *s) { TrialLogPageChange(s); };
     PlotMenu->EarlierCurvesItem()->OnClick = [this](QObject *) {
         TrialLogPage->SetShowEarlierCurves(PlotMenu->EarlierCurvesItem()->isChecked());
     };
-    ProbabilityPlot->OnDrawBackground = [this](QObject *) {
-        TrialLogPage->PaintEarlierCurves(*ProbabilityPlot, TCurveQuantity::Probability, Z);
+    const auto paintEarlier = [this](vcl::TCustomCanvas &canvas, TFunction *plot, model::TQuantity quantity) {
+        if (TrialLogPage->ShowEarlierCurves())
+            PaintEarlierCurves(canvas, {plot->Area(), plot->Title(), plot->Samples()},
+                               Calculation->EarlierCurves(quantity, Z));
     };
-    PsiPlot->OnDrawBackground = [this](QObject *) {
-        TrialLogPage->PaintEarlierCurves(*PsiPlot, TCurveQuantity::Psi, Z);
+    ProbabilityPlot->OnDrawBackground = [this, paintEarlier](vcl::TCustomCanvas &canvas) {
+        paintEarlier(canvas, ProbabilityPlot, model::TQuantity::Probability);
+    };
+    PsiPlot->OnDrawBackground = [this, paintEarlier](vcl::TCustomCanvas &canvas) {
+        paintEarlier(canvas, PsiPlot, model::TQuantity::Psi);
     };
     // The page makes its controls when first shown; they follow Button5.
     TrialLogPage->OnBuild = [this](QObject *) {
@@ -525,36 +562,24 @@ void TForm1::ConnectTrialLog()
     };
 }
 
-// Texts as the fields show them after the run: the number-entry rule has
-// normalised them, and "Übernehmen" writes them back unchanged.
-void TForm1::RecordTrial(solver::TTrialCommand command, long double energy)
-{
-    solver::TrialEntry e;
-    e.command = command;
-    e.z = Z;
-    e.element = ComboBox1->itemText(Z - 1).toStdString();
-    e.energyText = LabeledEdit4->Text().toStdString();
-    e.energy = energy;
-    e.steps = ProbabilityPlot->Count();
-    e.rangeText = LabeledEdit1->Text().toStdString();
-    e.xmax = ProbabilityPlot->XMax();
-    e.psi0Text = LabeledEdit2->Text().toStdString();
-    e.dpsi0Text = LabeledEdit3->Text().toStdString();
-    TrialLogPage->Record(std::move(e), *ProbabilityPlot, *PsiPlot);
-    Access->RunAnalysed(TrialLogPage->Log().Entries().back().analysis);
-}
+// The model keeps the texts as the fields show them after the run: the
+// number-entry rule has normalised them, and "Übernehmen" writes them back
+// unchanged.
+void TForm1::RecordTrial(model::TTrialCommand command) { Calculation->Record(command); }
 
-void TForm1::ApplyTrial(const solver::TrialEntry &entry)
+void TForm1::ApplyTrial(std::int32_t number)
 {
-    ComboBox1->SetItemIndex(entry.z - 1);
-    ComboBox1->SetText(ComboBox1->itemText(entry.z - 1));
+    const std::optional<model::TakenOver> entry = Calculation->TakeOver(number);
+    if (!entry)
+        return;
+    ComboBox1->SetItemIndex(entry->z - 1);
+    ComboBox1->SetText(ComboBox1->itemText(entry->z - 1));
     ComboBox1Select(ComboBox1);
-    LabeledEdit4->SetText(QString::fromStdString(entry.energyText));
-    LabeledEdit1->SetText(QString::fromStdString(entry.rangeText));
-    AppliedRange = TAppliedRange{LabeledEdit1->Text(), entry.xmax};
-    LabeledEdit2->SetText(QString::fromStdString(entry.psi0Text));
-    LabeledEdit3->SetText(QString::fromStdString(entry.dpsi0Text));
-    StepsEdit->SetValue(entry.steps);
+    LabeledEdit4->SetText(QString::fromStdString(entry->energyText));
+    LabeledEdit1->SetText(QString::fromStdString(entry->rangeText));
+    LabeledEdit2->SetText(QString::fromStdString(entry->psi0Text));
+    LabeledEdit3->SetText(QString::fromStdString(entry->dpsi0Text));
+    StepsEdit->SetValue(entry->steps);
     PageControl1->SetActivePage(TabSheet2);
     LabeledEdit4->SetFocus();
 }
@@ -578,8 +603,8 @@ void TForm1::ConnectEvaluation()
     EvaluationPage = new TEvaluationPage(TabSheet5, elements, ReadSchoolSettings());
     vcl::SetAlign(EvaluationPage, vcl::alClient);
     vcl::AlignChildren(TabSheet5);
-    EvaluationPage->OnEntries = [this]() -> const std::vector<solver::TrialEntry> & {
-        return TrialLogPage->Log().Entries();
+    EvaluationPage->OnEntries = [this]() -> const std::vector<model::TrialEntry> & {
+        return Calculation->Log().Entries();
     };
     EvaluationPage->OnDefaultElement = [this] { return Z; };
     EvaluationPage->OnExactSolutionChange = [this](QObject *s) { TrialLogPageChange(s); };
@@ -590,12 +615,12 @@ void TForm1::ConnectEvaluation()
         Access->AddPictures({EvaluationPage->Ladder(), EvaluationPage->StudyPicture()});
     };
     // The exact curve over whatever the plots draw under their own.
-    for (auto [plot, quantity] : {std::pair{ProbabilityPlot, TCurveQuantity::Probability},
-                                  std::pair{PsiPlot, TCurveQuantity::Psi}}) {
-        plot->OnDrawBackground = [this, plot, quantity, under = plot->OnDrawBackground](QObject *s) {
+    for (auto [plot, quantity] : {std::pair{ProbabilityPlot, model::TQuantity::Probability},
+                                  std::pair{PsiPlot, model::TQuantity::Psi}}) {
+        plot->OnDrawBackground = [this, plot, quantity, under = plot->OnDrawBackground](vcl::TCustomCanvas &canvas) {
             if (under)
-                under(s);
-            EvaluationPage->PaintExactSolution(*plot, quantity);
+                under(canvas);
+            EvaluationPage->PaintExactSolution(*plot, canvas, quantity);
         };
     }
 }

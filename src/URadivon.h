@@ -8,7 +8,7 @@
 #include <vcl/StdCtrls.h>
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 
 class TFunction;
 class TMySpinEdit;
@@ -17,10 +17,12 @@ class TTrialLogPage;
 class TAccessibility;
 class TEvaluationPage;
 
-namespace solver {
+namespace model {
+class Calculation;
+enum class TField;
 enum class TTrialCommand;
-struct TrialEntry;
-} // namespace solver
+enum class TQuantity;
+} // namespace model
 
 class TForm1 : public vcl::TForm {
     Q_OBJECT
@@ -81,6 +83,8 @@ public:
     TMyPopupmenu *Menu() const { return PlotMenu; }
     TTrialLogPage *TrialLog() const { return TrialLogPage; }
     TAccessibility *Accessibility() const { return Access; }
+    // The state of the calculation that the window maps.
+    model::Calculation &Model() const { return *Calculation; }
     TEvaluationPage *Evaluation() const { return EvaluationPage; }
 
 private:
@@ -103,22 +107,24 @@ private:
     std::int32_t Z = 0;
     TMyPopupmenu *PlotMenu = nullptr;
 
+    // The model and its views: the plots show its run, the page its log.
+    std::unique_ptr<model::Calculation> Calculation;
+    int CalculationSubscription = 0;
+    void ShowRun();
+    void ShowRun(TFunction *plot, model::TQuantity quantity);
+    // A number field into the model by the number-entry rule; on failure
+    // the field takes the focus.
+    long double ReadField(vcl::TLabeledEdit *field, model::TField which);
+    void FocusField(model::TField which);
+
     // The trial log: fed after every completed command, and back.
     void ConnectTrialLog();
-    void RecordTrial(solver::TTrialCommand command, long double energy);
-    void ApplyTrial(const solver::TrialEntry &entry);
+    void RecordTrial(model::TTrialCommand command);
+    void ApplyTrial(std::int32_t number);
     void TrialLogPageChange(QObject *sender);
     TTrialLogPage *TrialLogPage = nullptr;
     // Names, descriptions and the keyboard's ways; a child of the window.
     TAccessibility *Access = nullptr;
-    // The range "Übernehmen" wrote, to the bit, while the field shows its
-    // text unedited: "manuell" then integrates what the entry's run did.
-    struct TAppliedRange {
-        QString text;
-        long double xmax = 0;
-    };
-    std::optional<TAppliedRange> AppliedRange;
-
     // The evaluation page: reads the log, draws the exact curves on request.
     void ConnectEvaluation();
     TEvaluationPage *EvaluationPage = nullptr;

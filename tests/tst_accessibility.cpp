@@ -6,6 +6,7 @@
 #include <Accessibility.h>
 #include <FocusRing.h>
 #include <PlotDescription.h>
+#include <model/Calculation.h>
 #include <DrawnPicture.h>
 #include <EvaluationPage.h>
 #include <TrialLogPage.h>
@@ -222,7 +223,7 @@ void TestAccessibility::describePlot()
     for (int i = 0; i < std::min(maxima, 20); ++i)
         a.psiMaximaPm.push_back(1.5L * (i + 1));
     TPlotFacts facts;
-    facts.quantity = quantity ? TCurveQuantity::Psi : TCurveQuantity::Probability;
+    facts.quantity = quantity ? model::TQuantity::Psi : model::TQuantity::Probability;
     facts.drawn = facts.ran = true;
     facts.title = QStringLiteral("He +:  -13,6 eV");
     facts.xmax = 2e-10L;
@@ -268,9 +269,9 @@ void TestAccessibility::plotDescriptionsFollowTheRuns()
     QCOMPARE(wText, w);
     QCOMPARE(psiText, psi);
     // One source with the Protokoll.
-    const solver::RunAnalysis &a = f.TrialLog()->Log().Entries().back().analysis;
+    const solver::RunAnalysis &a = f.Model().Log().Entries().back().analysis;
     QVERIFY(wText.contains(QStringLiteral("%1 Knoten").arg(a.nodes)));
-    QVERIFY(wText.endsWith(QStringLiteral("Die Kurve %1.").arg(QString::fromStdString(solver::EndingName(a.ending)))));
+    QVERIFY(wText.endsWith(QStringLiteral("Die Kurve %1.").arg(QString::fromStdString(model::EndingName(a.ending)))));
 
     // The Wmax edit redraws: same run, same text; the switch of the
     // Protokoll adds its line.
@@ -361,7 +362,7 @@ void TestAccessibility::returnPressesTheFocusedButton()
     f.Button1->setFocus(Qt::TabFocusReason);
     const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(f.Button1, static_cast<Qt::Key>(key), mods);
-    QCOMPARE(f.TrialLog()->Log().Entries().size(), std::size_t{1});
+    QCOMPARE(f.Model().Log().Entries().size(), std::size_t{1});
     QCOMPARE(f.Probability()->XMax(), 3.9e-10L);
     // "beenden" asks, as a click does.
     fx.answer = vcl::mrNo;

@@ -429,7 +429,7 @@ TestCommands::Outcome TestCommands::Try(int field, const QString &text, const QS
         f.LabeledEdit2->SetText(psi0);
     if (!energy.isEmpty())
         f.LabeledEdit4->SetText(energy);
-    const auto rows = f.TrialLog()->Log().Entries().size();
+    const auto rows = f.Model().Log().Entries().size();
     vcl::TLabeledEdit *edit = Field(f, field);
     edit->setFocus();
     edit->selectAll();
@@ -445,7 +445,7 @@ TestCommands::Outcome TestCommands::Try(int field, const QString &text, const QS
         if (QApplication::focusWidget() == Field(f, i))
             o.focus = i;
     o.draws = WindowFixture::Draws(fx.probabilityCalls);
-    const auto &entries = f.TrialLog()->Log().Entries();
+    const auto &entries = f.Model().Log().Entries();
     if (entries.size() > rows)
         o.newRow = TTrialLogPage::Cells(entries.back());
     return o;
@@ -514,7 +514,7 @@ void TestCommands::enterHeldOrInASpinEdit()
 {
     TForm1 &f = *fx.form;
     Automatic();
-    const auto &entries = f.TrialLog()->Log().Entries();
+    const auto &entries = f.Model().Log().Entries();
     f.LabeledEdit4->setFocus();
     QTest::keyPress(f.LabeledEdit4, Qt::Key_Return);
     for (int i = 0; i < 3; ++i) {

@@ -306,7 +306,7 @@ void TestEvaluationPage::studyOffTheWindowThread()
     QVERIFY(Page().StudyStatus()->text().startsWith("Fertig nach"));
 
     const std::optional<solver::StudyInput> in =
-        StudyInputFor(solver::FindBrackets(w.form->TrialLog()->Log().Entries())[0], w.form->TrialLog()->Log().Entries());
+        StudyInputFor(model::FindBrackets(w.form->Model().Log().Entries())[0], w.form->Model().Log().Entries());
     QVERIFY(in);
     QCOMPARE(in->xmax, 3 * 1.3L * 1e-10L);
     QCOMPARE(in->psi0, 0.56419L);
@@ -436,8 +436,8 @@ void TestEvaluationPage::pins()
     QFETCH(QString, digest);
     w.SetUp(false);
     StudentPath();
-    const std::vector<solver::TrialEntry> &entries = w.form->TrialLog()->Log().Entries();
-    const std::vector<solver::Bracket> brackets = solver::FindBrackets(entries);
+    const std::vector<model::TrialEntry> &entries = w.form->Model().Log().Entries();
+    const std::vector<model::Bracket> brackets = model::FindBrackets(entries);
     const std::optional<solver::StudyInput> in = StudyInputFor(brackets[0], entries);
     QVERIFY(in);
     QByteArray got;
@@ -445,7 +445,7 @@ void TestEvaluationPage::pins()
     if (what.startsWith("ladder")) {
         const TLadder ladder = MakeLadder(entries, brackets, 1, "H", what == "ladder_exact");
         picture.resize(620, 700);
-        picture.OnPaint = [&](vcl::TCanvas &c, QSize size) { PaintLadder(c, size, ladder); };
+        picture.OnPaint = [&](vcl::TCustomCanvas &c, QSize size) { PaintLadder(c, size, ladder); };
         picture.Redraw();
         got = BitmapDigest(picture.Bitmap());
     } else if (what == "convergence_picture" || what == "study_energies") {
@@ -462,7 +462,7 @@ void TestEvaluationPage::pins()
         } else {
             const auto series = ConvergenceSeries(*rows, solver::ExactLevel(1, 1));
             picture.resize(620, 330);
-            picture.OnPaint = [&](vcl::TCanvas &c, QSize size) { PaintConvergence(c, size, series); };
+            picture.OnPaint = [&](vcl::TCustomCanvas &c, QSize size) { PaintConvergence(c, size, series); };
             picture.Redraw();
             got = BitmapDigest(picture.Bitmap());
         }

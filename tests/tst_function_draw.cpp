@@ -234,7 +234,7 @@ void TestFunctionDraw::columnPicks()
     QFETCH(int, stride);
     auto f = Plot(width, 10);
     f->SetCount(count);
-    long double *v = f->Data();
+    long double *v = f->WritableSamples().data();
     for (int i = 0; i <= count; ++i)
         v[i] = -i;
     SetWindow(*f, {xMin, 1, -10, 0});
@@ -595,9 +595,9 @@ void TestFunctionDraw::markersOnAwkwardEncodings()
     auto f = Plot(500, 300);
     const int count = int(samples.size() / 16) - 1;
     f->SetCount(count);
-    std::memcpy(f->Data(), samples.constData(), std::size_t(samples.size()));
+    std::memcpy(f->WritableSamples().data(), samples.constData(), std::size_t(samples.size()));
     QStringList plain;
-    const long double *v = f->Data();
+    const long double *v = f->Samples().data();
     for (int i = 2; i <= count - 2; ++i)
         if (v[i] > v[i - 1] && v[i] > v[i + 1])
             plain << QStringLiteral("%1 pm").arg(i);

@@ -90,7 +90,7 @@ void TestFunctionModel::countSequences()
         f.SetCount(counts[k]);
         QCOMPARE(f.Count(), std::max(counts[k], 0));
         QCOMPARE(f.Samples().size(), static_cast<std::size_t>(f.Count()) + 1);
-        QCOMPARE(f.Samples().data(), f.Data());
+        QCOMPARE(f.Samples().data(), f.WritableSamples().data());
         kept = std::min(kept, f.Count());
         for (std::int32_t i = 0; i <= f.Count(); ++i)
             QCOMPARE(f.Values(i), i <= kept ? static_cast<long double>(i + 1) : 0.0L);

@@ -5,11 +5,14 @@
 // that is meant to do so updates the digest in the same commit and says why.
 #include "WindowFixture.h"
 
+#include <PictureExport.h>
 #include <TrialLogPage.h>
 
 #include <QCheckBox>
-
 #include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
@@ -39,6 +42,34 @@ QByteArray SampleDigest(const TFunction &plot)
     return h.result().toHex().left(16);
 }
 
+QByteArray TextDigest(const QByteArray &text)
+{
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16);
+}
+
+// The SVG file of a picture without what the generator dates.
+QByteArray SvgText(vcl::TImage *picture)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p.svg"));
+    WriteSvg(picture, file);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    text.remove(QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}[T ][0-9:.]+")));
+    return text.toUtf8();
+}
+
+// A wave with many maxima, negative values and labels off the bitmap.
+void FillWave(TFunction &plot)
+{
+    plot.SetCount(2000);
+    for (std::int32_t i = 0; i <= 2000; ++i)
+        plot.SetValues(i, std::sin(static_cast<long double>(i) / 37) * (1 + static_cast<long double>(i) / 500));
+    plot.SetWindow(-1e-10L, 2e-9L, -5, 4);
+}
+
 } // namespace
 
 class TestPins : public QObject {
@@ -54,6 +85,9 @@ private slots:
     void manyMaxima();
     void finerDisplay_data();
     void finerDisplay();
+    void vectorText_data();
+    void vectorText();
+    void logCsv();
     void earlierCurves();
 
 private:
@@ -237,6 +271,65 @@ void TestPins::finerDisplay()
     QCOMPARE(image.Bitmap(), plot.Bitmap());
     QCOMPARE(image.Display().size(), plot.Bitmap().size() * scale);
     QCOMPARE(QString(BitmapDigest(image.Display())), digest);
+}
+
+// The vector drawing as the SVG file has it: the window's W plot after
+// "automatisch" and a plot on its own.
+void TestPins::vectorText_data()
+{
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("H_1s_W") << true << "7a5c14e74e6ac8dc";
+    QTest::newRow("wave_260x150") << false << "e33c47ff1f7f282a";
+}
+
+void TestPins::vectorText()
+{
+    QFETCH(bool, window);
+    QFETCH(QString, digest);
+    QWidget parent;
+    TFunction own(&parent, 0, 0, 150, 260);
+    TFunction *plot = &own;
+    if (window) {
+        fx.form->Button1Click(fx.form->Button1);
+        plot = fx.form->Probability();
+    } else {
+        FillWave(own);
+        own.Draw(QStringLiteral("H:  -13,6057 eV"));
+    }
+    const QByteArray svg = SvgText(plot);
+    if (qEnvironmentVariableIsSet("PIN_DUMP")) {
+        QFile out(QStringLiteral("/tmp/pin_%1.svg").arg(QTest::currentDataTag()));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(svg);
+    }
+    QCOMPARE(QString(TextDigest(svg)), digest);
+}
+
+// The Protokoll's CSV text after runs of two elements, a bracket among them.
+void TestPins::logCsv()
+{
+    TForm1 &f = *fx.form;
+    for (const char *e : {"-14", "-13,6057", "-13", "-1,5117"}) {
+        f.LabeledEdit4->SetText(QString::fromLatin1(e));
+        f.Button1Click(f.Button1);
+    }
+    f.ComboBox1->SetItemIndex(1);
+    f.ComboBox1->SetText(f.ComboBox1->itemText(1));
+    f.ComboBox1Select(f.ComboBox1);
+    f.LabeledEdit4->SetText(QStringLiteral("-54,4228"));
+    f.Button1Click(f.Button1);
+    f.LabeledEdit1->SetText(QStringLiteral("500"));
+    f.Steps()->SetValue(2000);
+    f.Button3Click(f.Button3);
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    const QByteArray csv = f.TrialLog()->CsvText().toUtf8();
+    if (qEnvironmentVariableIsSet("PIN_DUMP")) {
+        QFile out(QStringLiteral("/tmp/pin_log.csv"));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(csv);
+    }
+    QCOMPARE(QString(TextDigest(csv)), QStringLiteral("b453bd886d739cce"));
 }
 
 // Grey copies of earlier runs under the current curve, in both modes: the

@@ -1,4 +1,5 @@
 #include <rtl/Math.h>
+#include <rtl/SampleBuffer.h>
 #include <rtl/SysUtils.h>
 
 #include <QTest>
@@ -42,6 +43,7 @@ private slots:
     void trim();
     void faults();
     void faultTexts();
+    void sampleBuffer();
 };
 
 void TestRtl::generalFormat_data()
@@ -406,6 +408,35 @@ void TestRtl::faultTexts()
     QCOMPARE(QString::fromStdString(EZeroDivide().Message()), QString::fromUtf8("Gleitkommadivision durch Null"));
     QCOMPARE(QString::fromStdString(EInvalidOp().Message()), QString::fromUtf8("Ungültige Gleitkommaoperation"));
     QCOMPARE(QString::fromStdString(EOverflow().Message()), QString::fromUtf8("Gleitkommaüberlauf"));
+}
+
+// Growing keeps the samples and adds zeros, also where a shrink had
+// dropped samples mid-page or whole pages; every change moves the version.
+void TestRtl::sampleBuffer()
+{
+    rtl::SampleBuffer b(100000);
+    QCOMPARE(b.Count(), 100000);
+    QCOMPARE(b.MappedBytes() % 4096, std::size_t{0});
+    for (std::int32_t i = 0; i <= b.Count(); ++i)
+        b.Set(i, i + 1);
+    for (const std::int32_t n : {70000, 70001, 5, 300000, -3, 10}) {
+        const std::uint64_t version = b.Version();
+        const std::int32_t kept = std::min(b.Count(), n < 0 ? 0 : n);
+        b.Resize(n);
+        QVERIFY(b.Version() > version);
+        QCOMPARE(b.Count(), std::max(n, 0));
+        for (std::int32_t i = kept + 1; i <= b.Count(); ++i)
+            if (b[i] != 0)
+                QFAIL(qPrintable(QString("sample %1 after count %2").arg(i).arg(n)));
+    }
+    QCOMPARE(b[0], 1.0L);
+    QCOMPARE(b[1], 0.0L); // dropped at count -3 (that is 0)
+
+    rtl::SampleBuffer copy;
+    b.Writable()[10] = 7;
+    copy.Assign(b);
+    QCOMPARE(copy.Count(), 10);
+    QCOMPARE(copy[10], 7.0L);
 }
 
 QTEST_APPLESS_MAIN(TestRtl)

@@ -1,11 +1,11 @@
 // The analysis of one run, the maximum rule, the trial log's brackets and
 // the reduced curve copies, without any window.
-#include <solver/CurveSketch.h>
+#include <model/CurveSketch.h>
 #include <solver/Estimator.h>
 #include <solver/Integrator.h>
 #include <solver/Maxima.h>
 #include <solver/RunAnalysis.h>
-#include <solver/TrialLog.h>
+#include <model/TrialLog.h>
 
 #include <rtl/SysUtils.h>
 
@@ -53,10 +53,10 @@ std::vector<std::int32_t> AllMaxima(const std::vector<long double> &v)
     return out;
 }
 
-solver::TrialEntry Entry(std::int32_t z, long double energy, int endSign, std::int32_t nodes = 0)
+model::TrialEntry Entry(std::int32_t z, long double energy, int endSign, std::int32_t nodes = 0)
 {
     static const char *const names[] = {"H", "He +", "Li 2+", "Be 3+", "B 4+"};
-    solver::TrialEntry e;
+    model::TrialEntry e;
     e.z = z;
     e.element = names[z - 1];
     e.energy = energy;
@@ -271,9 +271,9 @@ void TestTrialLog::psiMaximaAsItsPlotMarksThem()
 // Entry sequences and the lines they give, lowest energy first per element.
 void TestTrialLog::brackets_data()
 {
-    QTest::addColumn<std::vector<solver::TrialEntry>>("entries");
+    QTest::addColumn<std::vector<model::TrialEntry>>("entries");
     QTest::addColumn<QString>("lines");
-    using V = std::vector<solver::TrialEntry>;
+    using V = std::vector<model::TrialEntry>;
     const QString one = QStringLiteral("Eigenwert eingegrenzt: H, 1s (0 Knoten): zwischen -14 und -13 eV");
     QTest::newRow("none_empty") << V{} << "";
     QTest::newRow("k0_same_nodes") << V{Entry(1, -14, 1), Entry(1, -15, 1)} << "";
@@ -315,17 +315,17 @@ void TestTrialLog::brackets_data()
 
 void TestTrialLog::brackets()
 {
-    QFETCH(std::vector<solver::TrialEntry>, entries);
+    QFETCH(std::vector<model::TrialEntry>, entries);
     QFETCH(QString, lines);
-    solver::TrialLog log;
+    model::TrialLog log;
     for (const auto &e : entries)
         log.Add(e);
     QStringList got;
-    for (const solver::Bracket &b : solver::FindBrackets(log.Entries())) {
+    for (const model::Bracket &b : model::FindBrackets(log.Entries())) {
         QVERIFY(b.lower < b.upper && b.upper < 0);
         QVERIFY(b.count >= 1);
         QCOMPARE(b.LastNodes() - b.nodes + 1, b.count);
-        got << QString::fromStdString(solver::Describe(b));
+        got << QString::fromStdString(model::Describe(b));
     }
     QCOMPARE(got.join('|'), lines);
 }
@@ -348,32 +348,32 @@ void TestTrialLog::realRunsCountTheLevelsBetween()
     QFETCH(double, lower);
     QFETCH(double, upper);
     QFETCH(QString, lines);
-    solver::TrialLog log;
+    model::TrialLog log;
     for (const double energy : {lower, upper}) {
         const Run r = Automatic(static_cast<long double>(energy));
-        solver::TrialEntry e = Entry(1, static_cast<long double>(energy), 0);
+        model::TrialEntry e = Entry(1, static_cast<long double>(energy), 0);
         e.analysis = solver::AnalyseRun(r.w, r.psi, r.xmax);
         log.Add(e);
     }
     QStringList got;
-    for (const solver::Bracket &b : solver::FindBrackets(log.Entries()))
-        got << QString::fromStdString(solver::Describe(b));
+    for (const model::Bracket &b : model::FindBrackets(log.Entries()))
+        got << QString::fromStdString(model::Describe(b));
     QCOMPARE(got.join('|'), lines);
 }
 
 void TestTrialLog::bracketText()
 {
-    solver::Bracket b{1, "H", 1, 1, -3.5L, -3.3L, "-3,5", "-3,3"};
-    QCOMPARE(solver::Describe(b), std::string("Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV"));
+    model::Bracket b{1, "H", 1, 1, -3.5L, -3.3L, "-3,5", "-3,3"};
+    QCOMPARE(model::Describe(b), std::string("Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV"));
     b.count = 9;
-    QCOMPARE(solver::Describe(b), std::string("9 Eigenwerte zwischen -3,5 und -3,3 eV (H, 2s bis 10s)"));
-    QCOMPARE(solver::StateName(0), std::string("1s"));
-    QCOMPARE(solver::StateName(9), std::string("10s"));
+    QCOMPARE(model::Describe(b), std::string("9 Eigenwerte zwischen -3,5 und -3,3 eV (H, 2s bis 10s)"));
+    QCOMPARE(model::StateName(0), std::string("1s"));
+    QCOMPARE(model::StateName(9), std::string("10s"));
 }
 
 void TestTrialLog::numbering()
 {
-    solver::TrialLog log;
+    model::TrialLog log;
     QCOMPARE(log.Add(Entry(1, -14, 1)).number, 1);
     QCOMPARE(log.Add(Entry(1, -13, -1)).number, 2);
     log.Clear();
@@ -400,7 +400,7 @@ void TestTrialLog::sketch()
     std::vector<long double> v(static_cast<std::size_t>(count) + 1);
     for (std::size_t i = 0; i < v.size(); ++i)
         v[i] = std::sin(static_cast<long double>(i) / 7);
-    const solver::CurveSketch s(v, 4e-10L);
+    const model::CurveSketch s(v, 4e-10L);
     QCOMPARE(s.Intervals(), intervals);
     QCOMPARE(s.Count(), count);
     QCOMPARE(s.Index(0), 0);
@@ -423,7 +423,7 @@ void TestTrialLog::sketch()
 void TestTrialLog::sketchOfAMillionSteps()
 {
     std::vector<long double> v(1000001, 1.0L);
-    const solver::CurveSketch s(v, 1e-9L);
+    const model::CurveSketch s(v, 1e-9L);
     const std::size_t perRun = 2 * s.StoredBytes();
     const std::size_t full = 2 * v.size() * sizeof(long double);
     qInfo("one run of 1e6 steps: sketches %zu bytes, samples %zu bytes; five runs: %zu bytes", perRun, full,

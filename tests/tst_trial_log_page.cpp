@@ -20,7 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -203,9 +203,9 @@ void TestTrialLogPage::Manual()
 QStringList TestTrialLogPage::Column(int column) const
 {
     QStringList out;
-    QTableWidget *t = fx.form->TrialLog()->Table();
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << t->item(r, column)->text();
+    QTableView *t = fx.form->TrialLog()->Table();
+    for (int r = 0; r < t->model()->rowCount(); ++r)
+        out << t->model()->index(r, column).data().toString();
     return out;
 }
 
@@ -220,12 +220,12 @@ void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
     QCOMPARE(F().PageControl1->Pages(2), F().TabSheet4);
     QCOMPARE(Page().font(), F().font());
     QCOMPARE(Page().Table()->font(), F().font());
-    QCOMPARE(Page().Table()->rowCount(), 0);
+    QCOMPARE(Page().Table()->model()->rowCount(), 0);
     QVERIFY(!Page().EarlierCurvesBox()->isChecked());
     QCOMPARE(Page().BracketsLabel()->text(), QString("Noch kein Eigenwert eingegrenzt."));
     QStringList headings;
-    for (int c = 0; c < Page().Table()->columnCount(); ++c)
-        headings << Page().Table()->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < Page().Table()->model()->columnCount(); ++c)
+        headings << Page().Table()->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(headings, TTrialLogPage::Headings());
     for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().BracketsLabel(), Page().ApplyButton(),
                                                        Page().ClearButton(), Page().SaveButton(),
@@ -242,7 +242,7 @@ void TestTrialLogPage::threeRunsAroundTheGroundState()
     for (const QString e : {"-14", "-13.6057", "-13"})
         Automatic(e);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table()->rowCount(), 3);
+    QCOMPARE(Page().Table()->model()->rowCount(), 3);
     QCOMPARE(Column(0), (QStringList{"3", "2", "1"}));
     QCOMPARE(Column(3), (QStringList{"-13", "-13,6057", "-14"}));
     QCOMPARE(Column(1), (QStringList{"automatisch", "automatisch", "automatisch"}));
@@ -256,7 +256,7 @@ void TestTrialLogPage::threeRunsAroundTheGroundState()
     QCOMPARE(Column(11)[1], QString("3,681E-05"));
     QCOMPARE(Column(9), (QStringList{"-", "+", "+"}));
     std::vector<int> signs;
-    for (const auto &e : Page().Log().Entries())
+    for (const auto &e : Page().Calculation().Log().Entries())
         signs.push_back(e.analysis.endSign);
     QCOMPARE(signs, (std::vector<int>{1, 1, -1}));
     QCOMPARE(Page().BracketsLabel()->text(),
@@ -282,7 +282,7 @@ void TestTrialLogPage::noRowForAFailedCommand()
     Automatic("-14");
     Automatic(energy);
     QCOMPARE(fx.Errors(), QStringList{error});
-    QCOMPARE(Page().Table()->rowCount(), 1);
+    QCOMPARE(Page().Table()->model()->rowCount(), 1);
     QCOMPARE(Column(3), QStringList{"-14"});
 }
 
@@ -293,8 +293,8 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     F().LabeledEdit2->setText("0.5");
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table()->rowCount(), 2);
-    const QStringList row = TTrialLogPage::Cells(Page().Log().Entries().back());
+    QCOMPARE(Page().Table()->model()->rowCount(), 2);
+    const QStringList row = TTrialLogPage::Cells(Page().Calculation().Log().Entries().back());
     QCOMPARE(row[1], QString("manuell"));
     QCOMPARE(row[5], QString("400"));
     QCOMPARE(row[6], QString("0,5"));
@@ -302,7 +302,7 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     F().LabeledEdit1->setText("abc");
     Manual();
     QCOMPARE(fx.Errors(), QStringList{" Der maximale X-Wert ist unsinnig! "});
-    QCOMPARE(Page().Table()->rowCount(), 2);
+    QCOMPARE(Page().Table()->model()->rowCount(), 2);
 }
 
 // The ten bytes of each extended real; the padding is left out.
@@ -349,13 +349,13 @@ void TestTrialLogPage::applyRestoresTheRun()
     const auto keep = [&] {
         const auto w = F().Probability()->Samples();
         const auto psi = F().Psi()->Samples();
-        runs[Page().Log().Entries().back().number] = {{w.begin(), w.end()}, {psi.begin(), psi.end()}};
+        runs[Page().Calculation().Log().Entries().back().number] = {{w.begin(), w.end()}, {psi.begin(), psi.end()}};
     };
     Automatic("-14");
     keep();
     Automatic("-4,4");
     keep();
-    QVERIFY(rtl::fp::Mul(910.0L, solver::kPicometresToMetres) != Page().Log().Entries().back().xmax);
+    QVERIFY(rtl::fp::Mul(910.0L, solver::kPicometresToMetres) != Page().Calculation().Log().Entries().back().xmax);
     F().ComboBox1->SetItemIndex(1);
     F().ComboBox1->SetText("He +");
     F().ComboBox1Select(F().ComboBox1);
@@ -384,7 +384,7 @@ void TestTrialLogPage::applyRestoresTheRun()
     QTest::keyClick(Page().Table(), Qt::Key_Home);
     for (int i = 0; i < rowsDown; ++i)
         QTest::keyClick(Page().Table(), Qt::Key_Down);
-    const solver::TrialEntry row = Page().Log().Entries()[static_cast<std::size_t>(2 - rowsDown)];
+    const model::TrialEntry row = Page().Calculation().Log().Entries()[static_cast<std::size_t>(2 - rowsDown)];
     QTest::mouseClick(Page().ApplyButton(), Qt::LeftButton);
 
     QCOMPARE(F().NuclearCharge(), element + 1);
@@ -397,13 +397,13 @@ void TestTrialLogPage::applyRestoresTheRun()
     QCOMPARE(F().Steps()->Value(), steps);
     QCOMPARE(F().PageControl1->ActivePage(), F().TabSheet2);
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), draws);
-    QCOMPARE(Page().Table()->rowCount(), 3);
+    QCOMPARE(Page().Table()->model()->rowCount(), 3);
     QVERIFY(fx.Errors().isEmpty());
 
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    const solver::TrialEntry &again = Page().Log().Entries().back();
-    QCOMPARE(again.command, solver::TTrialCommand::Manual);
+    const model::TrialEntry &again = Page().Calculation().Log().Entries().back();
+    QCOMPARE(again.command, model::TTrialCommand::Manual);
     QVERIFY(SameBits({&again.xmax, 1}, {&row.xmax, 1}));
     QVERIFY(SameBits(F().Probability()->Samples(), runs[row.number].first));
     QVERIFY(SameBits(F().Psi()->Samples(), runs[row.number].second));
@@ -413,7 +413,7 @@ void TestTrialLogPage::applyRestoresTheRun()
     F().LabeledEdit1->selectAll();
     QTest::keyClicks(F().LabeledEdit1, range);
     Manual();
-    QCOMPARE(Page().Log().Entries().back().xmax, rtl::fp::Mul(range.toInt() * 1.0L, solver::kPicometresToMetres));
+    QCOMPARE(Page().Calculation().Log().Entries().back().xmax, rtl::fp::Mul(range.toInt() * 1.0L, solver::kPicometresToMetres));
 }
 
 void TestTrialLogPage::clearAsks_data()
@@ -434,8 +434,8 @@ void TestTrialLogPage::clearAsks()
     QCOMPARE(fx.boxes.size(), std::size_t{1});
     QCOMPARE(fx.boxes[0].kind, vcl::TBoxKind::Confirmation);
     QCOMPARE(fx.boxes[0].text, QString("Protokoll leeren?"));
-    QCOMPARE(Page().Table()->rowCount(), yes ? 0 : 2);
-    QCOMPARE(Page().EarlierCurves().Runs(), std::size_t{yes ? 0u : 2u});
+    QCOMPARE(Page().Table()->model()->rowCount(), yes ? 0 : 2);
+    QCOMPARE(Page().Calculation().Earlier().Runs(), std::size_t{yes ? 0u : 2u});
     QCOMPARE(Page().BracketsLabel()->text().startsWith("Eigenwert"), !yes);
     if (yes) {
         Automatic("-15");
@@ -475,8 +475,8 @@ void TestTrialLogPage::csvRoundTrip()
     QCOMPARE(rows[0], TTrialLogPage::Headings());
     for (int r = 0; r < 2; ++r) {
         QStringList shown;
-        for (int c = 0; c < Page().Table()->columnCount(); ++c)
-            shown << Page().Table()->item(r, c)->text();
+        for (int c = 0; c < Page().Table()->model()->columnCount(); ++c)
+            shown << Page().Table()->model()->index(r, c).data().toString();
         QCOMPARE(rows[r + 1], shown);
     }
     // The three maxima of 3s in one field, quoted where the separator is ";".
@@ -530,7 +530,7 @@ void TestTrialLogPage::markersAndLogAgree()
     for (const auto &c : fx.probabilityCalls)
         if (c.kind == vcl::TCanvasCall::Kind::TextOut && c.font.Color == vcl::clBlue)
             labels << c.text;
-    const solver::RunAnalysis &a = Page().Log().Entries().back().analysis;
+    const solver::RunAnalysis &a = Page().Calculation().Log().Entries().back().analysis;
     QCOMPARE(a.maximaCount, labels.size());
     QVERIFY(labels.size() > int(solver::kKeptMaxima));
     QStringList kept;
@@ -598,14 +598,14 @@ PageState StateOf(TForm1 &form)
     TTrialLogPage &page = *form.TrialLog();
     PageState s;
     s.chain = FocusChain(&form);
-    QTableWidget *t = page.Table();
-    for (int r = 0; r < t->rowCount(); ++r) {
+    QTableView *t = page.Table();
+    for (int r = 0; r < t->model()->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < t->columnCount(); ++c)
-            row << t->item(r, c)->text();
+        for (int c = 0; c < t->model()->columnCount(); ++c)
+            row << t->model()->index(r, c).data().toString();
         s.rows << row;
     }
-    for (int c = 0; c < t->columnCount(); ++c)
+    for (int c = 0; c < t->model()->columnCount(); ++c)
         s.widths << t->columnWidth(c);
     for (const QModelIndex &i : t->selectionModel()->selectedIndexes())
         s.selected << i.row();
@@ -668,7 +668,7 @@ void TestTrialLogPage::earlierCurvesOffKeepsThePixels()
         F().Button1->click();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table()->rowCount(), 4);
+    QCOMPARE(Page().Table()->model()->rowCount(), 4);
     QCOMPARE(QString(BitmapDigest(F().Probability()->Bitmap())), QString("17ceb23b219ad823"));
     QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("d511d5532f7c7eda"));
     // On and off again: the same picture.
@@ -939,8 +939,8 @@ void TestTrialLogPage::fiveMillionStepRunsCostKilobytes()
         Manual();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().EarlierCurves().Runs(), std::size_t{5});
-    const std::size_t kept = Page().EarlierCurves().StoredBytes();
+    QCOMPARE(Page().Calculation().Earlier().Runs(), std::size_t{5});
+    const std::size_t kept = Page().Calculation().Earlier().StoredBytes();
     const std::size_t full = std::size_t{5} * 2 * 1000001 * sizeof(long double);
     qInfo("five 1e6-step runs: %zu bytes kept (%.1f KiB), %zu bytes of samples (%.1f MiB)", kept, kept / 1024.0,
           full, full / 1048576.0);

@@ -22,12 +22,16 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 #include <QTranslator>
 #include <QScopeGuard>
 
@@ -127,7 +131,7 @@ struct Plots {
             psi->SetValues(i, -odd[(i + 3) % 8] / 7);
         }
     }
-    std::vector<TSampleColumn> Columns() const { return {{"W(r)", w}, {"Psi(r)", psi}}; }
+    TSampleTable Columns() const { return {w->XMax(), {{"W(r)", w->Samples()}, {"Psi(r)", psi->Samples()}}}; }
 
     // Values a plot can draw, and the W plot drawn with them.
     void Drawn()
@@ -168,6 +172,7 @@ private slots:
     void pageFitsPicture();
     void printsToPdf();
     void printCancelled();
+    void realPrintDialogShowsWholeFile();
 
     void menuEntries_data();
     void menuEntries();
@@ -460,7 +465,7 @@ void TestWorksheet::csvSplitKeepsLineOrder()
     Plots plots(100003);
     for (std::int32_t i = 0; i <= plots.psi->Count(); ++i)
         plots.psi->SetValues(i, i);
-    const QList<QByteArray> lines = SamplesCsv({{"Psi(r)", plots.psi}}).split('\n');
+    const QList<QByteArray> lines = SamplesCsv({plots.psi->XMax(), {{"Psi(r)", plots.psi->Samples()}}}).split('\n');
     QCOMPARE(lines.size(), 100003 + 3);
     for (int i = 0; i <= 100003; ++i) {
         const QByteArray &line = lines[i + 1];
@@ -637,6 +642,48 @@ void TestWorksheet::printCancelled()
     QCOMPARE(printFormat, QPrinter(QPrinter::HighResolution).outputFormat());
     QCOMPARE(Entries(dir->path()), QStringList{"Daten"});
     QCOMPARE(Entries(dir->filePath("Daten")), QStringList());
+    QVERIFY(boxes.isEmpty());
+}
+
+// The real preview, its print button, the real print dialog: the file it
+// proposes can be read whole.
+void TestWorksheet::realPrintDialogShowsWholeFile()
+{
+    vcl::SetPrintDialogResponder(nullptr);
+    Plots plots;
+    plots.Drawn();
+    TMyPopupmenu menu;
+    menu.PopupFor(0, 0, plots.w);
+    menu.hide();
+    QString file;
+    int room = 0, needed = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *print = qobject_cast<QPrintDialog *>(modal)) {
+            if (const auto *edit = print->findChild<QLineEdit *>(QStringLiteral("filename"))) {
+                file = edit->text();
+                room = edit->width();
+                needed = edit->fontMetrics().horizontalAdvance(file);
+            }
+            print->reject();
+        } else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(modal)) {
+            if (!file.isNull()) {
+                poll.stop();
+                preview->reject();
+            } else if (auto *bar = preview->findChild<QToolBar *>(); bar && !bar->actions().isEmpty()) {
+                // The print button, the last one; its dialog's loop must
+                // not run inside this timer's slot.
+                QTimer::singleShot(0, bar->actions().constLast(), &QAction::trigger);
+            }
+        }
+    });
+    poll.start();
+    menu.Items()[2]->Click();
+
+    QCOMPARE(file, dir->filePath("Daten/Wahrscheinlichkeit.pdf"));
+    QVERIFY2(room > needed, qPrintable(QStringLiteral("%1 of %2 px").arg(room).arg(needed)));
     QVERIFY(boxes.isEmpty());
 }
 

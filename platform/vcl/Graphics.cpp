@@ -357,7 +357,7 @@ struct TTextCache {
 
     std::deque<Face> faces;
     std::optional<Pending> pending;
-    QPainterPath path; // vector target: the solid lines not yet stroked
+    QPainterPath path; // painter canvas: the solid lines not yet stroked
     TPen pathPen;
     int layouts = 0;
     int painted = 0;
@@ -403,28 +403,33 @@ struct TTextCache {
     }
 };
 
-TCanvas::TCanvas(QImage &target) : FImage(target), FText(std::make_unique<TTextCache>()) {}
+TCustomCanvas::TCustomCanvas() : FText(std::make_unique<TTextCache>()) {}
 
-TCanvas::TCanvas(QImage &target, QImage &display, int s)
-    : FImage(target), FDisplay(&display), FScale(s), FText(std::make_unique<TTextCache>())
+TCustomCanvas::~TCustomCanvas() = default;
+
+int TCustomCanvas::TextLayouts() const { return FText->layouts; }
+int TCustomCanvas::TextsPainted() const { return FText->painted; }
+
+QSize TCustomCanvas::TextExtent(const QString &text) const
 {
+    TTextCache::Face &face = FText->FaceFor(FFont);
+    return {FText->Advance(face, text), face.metrics.height()};
 }
+
+TCanvas::TCanvas(QImage &target) : FImage(target) {}
+
+TCanvas::TCanvas(QImage &target, QImage &display, int s) : FImage(target), FDisplay(&display), FScale(s) {}
 
 TCanvas::~TCanvas() = default;
 
-int TCanvas::TextLayouts() const { return FText->layouts; }
-int TCanvas::TextsPainted() const { return FText->painted; }
-
 void TCanvas::Record(TCanvasCall::Kind kind, int x1, int y1, int x2, int y2, const QString &text)
 {
-    if (FRecorder && !FVector)
+    if (FRecorder)
         FRecorder->push_back({kind, x1, y1, x2, y2, text, FPen, FBrush, FFont});
 }
 
 void TCanvas::Changed()
 {
-    if (FVector)
-        return;
     if (FBatch > 0)
         FBatchChanged = true;
     else if (FOnChange)
@@ -492,10 +497,6 @@ void TCanvas::FlushText()
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     Record(TCanvasCall::Kind::Rectangle, x1, y1, x2, y2);
-    if (FVector) {
-        VectorRectangle(x1, y1, x2, y2);
-        return;
-    }
     FlushText();
     i64 l = std::min(x1, x2), r = std::max(x1, x2);
     i64 t = std::min(y1, y2), b = std::max(y1, y2);
@@ -527,11 +528,6 @@ void TCanvas::LineTo(int x, int y)
 {
     Record(TCanvasCall::Kind::LineTo, FPenPos.x(), FPenPos.y(), x, y);
     const i64 x1 = FPenPos.x(), y1 = FPenPos.y();
-    if (FVector) {
-        VectorLineTo(FPenPos, {x, y});
-        FPenPos = {x, y};
-        return;
-    }
     FPenPos = {x, y};
 
     const int size = PenSize(FPen);
@@ -553,12 +549,6 @@ void TCanvas::LineTo(int x, int y)
     Changed();
 }
 
-QSize TCanvas::TextExtent(const QString &text) const
-{
-    TTextCache::Face &face = FText->FaceFor(FFont);
-    return {FText->Advance(face, text), face.metrics.height()};
-}
-
 // The box is the text's advance by the font's height; glyphs are cut at it.
 // A box outside the bitmap changes nothing; one that a later box covers is
 // dropped while it waits.
@@ -568,10 +558,6 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     TTextCache::Face &face = FText->FaceFor(FFont);
     const int w = FText->Advance(face, text), h = face.metrics.height();
     FPenPos = {ClampToInt(i64(x) + w), y};
-    if (FVector) {
-        VectorTextOut(x, y, w, h, text);
-        return;
-    }
     const TextBox box = TextBox{x, y, i64(x) + w, i64(y) + h}.Clipped(FImage.width(), FImage.height());
     if (!box.Empty()) {
         if (FText->pending && !box.Contains(FText->pending->box))
@@ -584,58 +570,53 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     Changed();
 }
 
-// --- vector target -------------------------------------------------------
-// Picture coordinates: pixel (x, y) is the unit square at (x, y). A pen
-// square centred on the ideal line, lines as paths with the pen's width,
-// texts in the same face (not the bitmap's unsmoothed rendering) on their
-// opaque box.
+// --- painter canvas ------------------------------------------------------
 
-void TCanvas::SetVectorTarget(QPainter *painter)
+TPainterCanvas::TPainterCanvas(QPainter &painter, QSize picture) : FPainter(painter), FPicture(picture)
 {
-    if (painter == FVector)
-        return;
-    if (FVector) {
-        FlushPath();
-        FVector->restore();
-    }
-    FlushText();
-    FVector = painter;
-    if (FVector) {
-        FVector->save();
-        FVector->setRenderHint(QPainter::Antialiasing, true);
-        FVector->setRenderHint(QPainter::TextAntialiasing, true);
-        FText->path = QPainterPath();
-    }
+    FPainter.save();
+    FPainter.setRenderHint(QPainter::Antialiasing, true);
+    FPainter.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-void TCanvas::FlushPath()
+TPainterCanvas::~TPainterCanvas()
+{
+    FlushPath();
+    FPainter.restore();
+}
+
+void TPainterCanvas::FlushPath()
 {
     if (FText->path.isEmpty())
         return;
     const TPen &p = FText->pathPen;
-    FVector->strokePath(FText->path, QPen(QColor(ColorToRgb(p.Color)), PenSize(p), Qt::SolidLine, Qt::SquareCap,
+    FPainter.strokePath(FText->path, QPen(QColor(ColorToRgb(p.Color)), PenSize(p), Qt::SolidLine, Qt::SquareCap,
                                           Qt::MiterJoin));
     FText->path = QPainterPath();
 }
 
-void TCanvas::VectorRectangle(int x1, int y1, int x2, int y2)
+void TPainterCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     FlushPath();
     const qreal l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
     const qreal w = PenSize(FPen);
     const QColor pen(ColorToRgb(FPen.Color));
     if (r - l <= 2 * w || b - t <= 2 * w) {
-        FVector->fillRect(QRectF(l, t, r - l, b - t), pen);
+        FPainter.fillRect(QRectF(l, t, r - l, b - t), pen);
         return;
     }
-    FVector->fillRect(QRectF(l, t, r - l, b - t), QColor(ColorToRgb(FBrush.Color)));
-    FVector->setPen(QPen(pen, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    FVector->setBrush(Qt::NoBrush);
-    FVector->drawRect(QRectF(l + w / 2, t + w / 2, r - l - w, b - t - w));
+    FPainter.fillRect(QRectF(l, t, r - l, b - t), QColor(ColorToRgb(FBrush.Color)));
+    FPainter.setPen(QPen(pen, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.drawRect(QRectF(l + w / 2, t + w / 2, r - l - w, b - t - w));
 }
 
-void TCanvas::VectorLineTo(QPoint from, QPoint to)
+void TPainterCanvas::MoveTo(int x, int y) { FPenPos = {x, y}; }
+
+void TPainterCanvas::LineTo(int x, int y)
 {
+    const QPoint from = FPenPos, to(x, y);
+    FPenPos = to;
     if (from == to)
         return; // no pixel either
     const int size = PenSize(FPen);
@@ -649,8 +630,8 @@ void TCanvas::VectorLineTo(QPoint from, QPoint to)
         const QPointF half = d / len / 2;
         QPen pen(QColor(ColorToRgb(FPen.Color)), 1, Qt::CustomDashLine, Qt::FlatCap);
         pen.setDashPattern({1, 1});
-        FVector->setPen(pen);
-        FVector->drawLine(a - half, b - half);
+        FPainter.setPen(pen);
+        FPainter.drawLine(a - half, b - half);
         return;
     }
     QPainterPath &path = FText->path;
@@ -662,20 +643,22 @@ void TCanvas::VectorLineTo(QPoint from, QPoint to)
     path.lineTo(b);
 }
 
-void TCanvas::VectorTextOut(int x, int y, int w, int h, const QString &text)
+void TPainterCanvas::TextOut(int x, int y, const QString &text)
 {
+    TTextCache::Face &face = FText->FaceFor(FFont);
+    const int w = FText->Advance(face, text), h = face.metrics.height();
+    FPenPos = {ClampToInt(i64(x) + w), y};
     FlushPath();
     // Wholly outside the picture: nothing of it would show.
     const TextBox box{x, y, i64(x) + w, i64(y) + h};
-    if (box.Clipped(FImage.width(), FImage.height()).Empty())
+    if (box.Clipped(FPicture.width(), FPicture.height()).Empty())
         return;
-    TTextCache::Face &face = FText->FaceFor(FFont);
-    FVector->fillRect(QRectF(x, y, w, h), QColor(ColorToRgb(FBrush.Color)));
+    FPainter.fillRect(QRectF(x, y, w, h), QColor(ColorToRgb(FBrush.Color)));
     QFont font = face.font;
     font.setStyleStrategy(QFont::PreferDefault);
-    FVector->setFont(font);
-    FVector->setPen(QColor(ColorToRgb(FFont.Color)));
-    FVector->drawText(QPointF(x, y + face.metrics.ascent()), text);
+    FPainter.setFont(font);
+    FPainter.setPen(QColor(ColorToRgb(FFont.Color)));
+    FPainter.drawText(QPointF(x, y + face.metrics.ascent()), text);
 }
 
 } // namespace vcl

@@ -2,10 +2,13 @@
 // no antialiasing, LineTo leaves its end point undrawn, Rectangle fills with
 // the brush and frames with the pen, TextOut paints an opaque box in the
 // brush colour behind the text with its top-left corner at the given point.
-// The same operations can go to a QPainter instead, as vector drawing.
+// The same operations go to a QPainter as vector drawing through the same
+// interface.
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -68,29 +71,60 @@ struct TCanvasCall {
 
 struct TTextCache;
 
-class TCanvas {
+// What a drawing routine draws with: pen, brush and font, the current point,
+// and four operations in picture coordinates.
+class TCustomCanvas {
 public:
-    explicit TCanvas(QImage &target);
-    // Draws as well, s times finer, into display: every pixel becomes an
-    // s x s block and text is set at the finer resolution. Only for showing
-    // on a scaled screen; target stays the picture itself.
-    TCanvas(QImage &target, QImage &display, int s);
-    ~TCanvas();
-    TCanvas(const TCanvas &) = delete;
-    TCanvas &operator=(const TCanvas &) = delete;
+    TCustomCanvas();
+    virtual ~TCustomCanvas();
+    TCustomCanvas(const TCustomCanvas &) = delete;
+    TCustomCanvas &operator=(const TCustomCanvas &) = delete;
 
     TPen &Pen() { return FPen; }
     TBrush &Brush() { return FBrush; }
     TFont &Font() { return FFont; }
     QPoint PenPos() const { return FPenPos; }
 
-    void Rectangle(int x1, int y1, int x2, int y2);
-    void MoveTo(int x, int y);
-    void LineTo(int x, int y);
-    void TextOut(int x, int y, const QString &text);
+    virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+    virtual void MoveTo(int x, int y) = 0;
+    virtual void LineTo(int x, int y) = 0;
+    virtual void TextOut(int x, int y, const QString &text) = 0;
 
     // Pixel size of text in the current font, as TextOut paints it.
     QSize TextExtent(const QString &text) const;
+
+    // A run of operations whose result only counts at its end (see
+    // TCanvas); nested runs are one.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+
+    // Work done so far, for tests: texts laid out (advance or glyphs worked
+    // out) and text boxes painted onto the pixels.
+    int TextLayouts() const;
+    int TextsPainted() const;
+
+protected:
+    TPen FPen;
+    TBrush FBrush;
+    TFont FFont;
+    QPoint FPenPos;
+    std::unique_ptr<TTextCache> FText;
+};
+
+// The exact pixels of the picture.
+class TCanvas final : public TCustomCanvas {
+public:
+    explicit TCanvas(QImage &target);
+    // Draws as well, s times finer, into display: every pixel becomes an
+    // s x s block and text is set at the finer resolution. Only for showing
+    // on a scaled screen; target stays the picture itself.
+    TCanvas(QImage &target, QImage &display, int s);
+    ~TCanvas() override;
+
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void TextOut(int x, int y, const QString &text) override;
 
     // Records every following operation into calls (nullptr: stop).
     void SetRecorder(std::vector<TCanvasCall> *calls) { FRecorder = calls; }
@@ -103,53 +137,57 @@ public:
     // until a later operation could meet its box, and a text box that a
     // later one covers completely is never painted: the final pixels are the
     // same, but the bitmap is complete only after EndBatch.
-    void BeginBatch();
-    void EndBatch();
-
-    // Sends every following operation to painter, in picture coordinates,
-    // instead of to the pixels (nullptr: back to the pixels). Meanwhile the
-    // bitmap, the recorder and OnChange stay untouched.
-    void SetVectorTarget(QPainter *painter);
-
-    // Work done so far, for tests: texts laid out (advance or glyphs worked
-    // out) and text boxes painted onto the pixels.
-    int TextLayouts() const;
-    int TextsPainted() const;
+    void BeginBatch() override;
+    void EndBatch() override;
 
 private:
     void Record(TCanvasCall::Kind kind, int x1, int y1, int x2, int y2, const QString &text = {});
     void Changed();
     void FlushText();
-    void FlushPath();
-    void VectorRectangle(int x1, int y1, int x2, int y2);
-    void VectorLineTo(QPoint from, QPoint to);
-    void VectorTextOut(int x, int y, int w, int h, const QString &text);
 
     QImage &FImage;
     QImage *FDisplay = nullptr;
     int FScale = 1;
-    TPen FPen;
-    TBrush FBrush;
-    TFont FFont;
-    QPoint FPenPos;
     std::vector<TCanvasCall> *FRecorder = nullptr;
     std::function<void()> FOnChange;
     int FBatch = 0;
     bool FBatchChanged = false;
-    QPainter *FVector = nullptr;
-    std::unique_ptr<TTextCache> FText;
+};
+
+// Vector drawing on a painter (SVG, PDF, print) in picture coordinates:
+// pixel (x, y) is the unit square at (x, y). A pen square centred on the
+// ideal line, lines as paths with the pen's width, texts in the same face
+// (not the bitmap's unsmoothed rendering) on their opaque box. The painter
+// gets its state back when the canvas ends.
+class TPainterCanvas final : public TCustomCanvas {
+public:
+    // picture: the size of the picture drawn; texts wholly outside it are
+    // left out, as on the bitmap.
+    TPainterCanvas(QPainter &painter, QSize picture);
+    ~TPainterCanvas() override;
+
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void TextOut(int x, int y, const QString &text) override;
+
+private:
+    void FlushPath();
+
+    QPainter &FPainter;
+    QSize FPicture;
 };
 
 // A batch for one scope, ended on every way out of it.
 class TCanvasBatch {
 public:
-    explicit TCanvasBatch(TCanvas &canvas) : FCanvas(canvas) { FCanvas.BeginBatch(); }
+    explicit TCanvasBatch(TCustomCanvas &canvas) : FCanvas(canvas) { FCanvas.BeginBatch(); }
     ~TCanvasBatch() { FCanvas.EndBatch(); }
     TCanvasBatch(const TCanvasBatch &) = delete;
     TCanvasBatch &operator=(const TCanvasBatch &) = delete;
 
 private:
-    TCanvas &FCanvas;
+    TCustomCanvas &FCanvas;
 };
 
 } // namespace vcl

@@ -3,13 +3,13 @@
 // Kept in memory for the run of the program only.
 #pragma once
 
-#include "RunAnalysis.h"
+#include <solver/RunAnalysis.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace solver {
+namespace model {
 
 enum class TTrialCommand { Automatic, Manual };
 
@@ -27,7 +27,7 @@ struct TrialEntry {
     long double xmax = 0;  // m, as integrated: the estimate's may differ from rangeText in the last bits
     std::string psi0Text;
     std::string dpsi0Text;
-    RunAnalysis analysis;
+    solver::RunAnalysis analysis;
 };
 
 // count eigenvalues lie between the energies of two entries of one element:
@@ -66,7 +66,7 @@ std::vector<Bracket> FindBrackets(const std::vector<TrialEntry> &entries);
 
 // "klingt ab", "läuft weg (+)", "läuft weg (-)": how W ends, as the log and
 // the plots' descriptions say it.
-std::string EndingName(TEnding ending);
+std::string EndingName(solver::TEnding ending);
 
 // "1s" for 0 nodes, "2s" for 1, ...
 std::string StateName(std::int32_t nodes);
@@ -75,4 +75,4 @@ std::string StateName(std::int32_t nodes);
 // one, "3 Eigenwerte zwischen -1,6 und -0,5 eV (H, 3s bis 5s)" for more.
 std::string Describe(const Bracket &bracket);
 
-} // namespace solver
+} // namespace model

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-namespace solver {
+namespace model {
 
 const TrialEntry &TrialLog::Add(TrialEntry entry)
 {
@@ -50,14 +50,14 @@ std::vector<Bracket> FindBrackets(const std::vector<TrialEntry> &entries)
     return out;
 }
 
-std::string EndingName(TEnding ending)
+std::string EndingName(solver::TEnding ending)
 {
     switch (ending) {
-    case TEnding::RunsAwayUp:
+    case solver::TEnding::RunsAwayUp:
         return "läuft weg (+)";
-    case TEnding::RunsAwayDown:
+    case solver::TEnding::RunsAwayDown:
         return "läuft weg (-)";
-    case TEnding::Decays:
+    case solver::TEnding::Decays:
         break;
     }
     return "klingt ab";
@@ -74,4 +74,4 @@ std::string Describe(const Bracket &b)
            " Knoten): zwischen " + b.lowerText + " und " + b.upperText + " eV";
 }
 
-} // namespace solver
+} // namespace model

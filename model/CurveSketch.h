@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace solver {
+namespace model {
 
 inline constexpr std::int32_t kSketchColumns = 2000;
 
@@ -36,4 +36,4 @@ private:
     std::vector<long double> FValues;
 };
 
-} // namespace solver
+} // namespace model

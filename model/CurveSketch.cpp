@@ -1,6 +1,6 @@
 #include "CurveSketch.h"
 
-namespace solver {
+namespace model {
 
 CurveSketch::CurveSketch(std::span<const long double> samples, long double xmax)
     : FXMax(xmax), FCount(samples.empty() ? 0 : static_cast<std::int32_t>(samples.size() - 1))
@@ -32,4 +32,4 @@ bool CurveSketch::Matches(std::span<const long double> samples, long double xmax
     return true;
 }
 
-} // namespace solver
+} // namespace model

@@ -1,0 +1,69 @@
+#include "TrialLogTable.h"
+#include "TrialLogPage.h"
+
+TTrialLogTable::TTrialLogTable(const model::Calculation &calculation, QObject *parent)
+    : QAbstractTableModel(parent), FCalculation(calculation)
+{
+    for (const model::TrialEntry &e : FCalculation.Log().Entries())
+        FCells.push_back(TTrialLogPage::Cells(e));
+    FSubscription = FCalculation.Subscribe([this](unsigned changes) {
+        if (changes & static_cast<unsigned>(model::TChange::Log))
+            LogChanged();
+    });
+}
+
+TTrialLogTable::~TTrialLogTable() { FCalculation.Unsubscribe(FSubscription); }
+
+// A new entry is one row more at the top; anything else is a new table.
+void TTrialLogTable::LogChanged()
+{
+    const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
+    if (entries.size() == FCells.size() + 1) {
+        beginInsertRows({}, 0, 0);
+        FCells.push_back(TTrialLogPage::Cells(entries.back()));
+        endInsertRows();
+        return;
+    }
+    beginResetModel();
+    FCells.clear();
+    for (const model::TrialEntry &e : entries)
+        FCells.push_back(TTrialLogPage::Cells(e));
+    endResetModel();
+}
+
+int TTrialLogTable::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(FCells.size());
+}
+
+int TTrialLogTable::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(TTrialLogPage::Headings().size());
+}
+
+const model::TrialEntry *TTrialLogTable::Entry(int row) const
+{
+    const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
+    if (row < 0 || static_cast<std::size_t>(row) >= entries.size())
+        return nullptr;
+    return &entries[entries.size() - 1 - static_cast<std::size_t>(row)];
+}
+
+QVariant TTrialLogTable::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const std::size_t i = FCells.size() - 1 - static_cast<std::size_t>(index.row());
+    if (role == Qt::DisplayRole)
+        return FCells[i].value(index.column());
+    if (role == Qt::UserRole)
+        return FCalculation.Log().Entries()[i].number;
+    return {};
+}
+
+QVariant TTrialLogTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return TTrialLogPage::Headings().value(section);
+}
