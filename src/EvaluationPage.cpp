@@ -1,4 +1,5 @@
 #include "EvaluationPage.h"
+#include "SampleExport.h"
 
 #include "ConvergencePlot.h"
 #include "DrawnPicture.h"
@@ -554,7 +555,7 @@ void TEvaluationPage::StudySaveButtonClick(QObject *)
         AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, QStringLiteral("Konvergenz")});
     if (!fileName)
         return;
-    vcl::WriteFileAtomically(*fileName, StudyCsvText().toUtf8());
+    WriteCsvFile(*fileName, StudyCsvText().toUtf8());
 }
 
 vcl::TImage *TEvaluationPage::CurrentPicture()
@@ -565,16 +566,15 @@ vcl::TImage *TEvaluationPage::CurrentPicture()
     return FLadder;
 }
 
-void TEvaluationPage::RunShown(const TShownRun &run) { FShownRun = run; }
-
 const solver::ExactCurve *TEvaluationPage::ExactCurveOfShownRun() const
 {
-    if (!FShownRun)
+    const std::optional<TShownRun> shown = OnShownRun ? OnShownRun() : std::nullopt;
+    if (!shown)
         return nullptr;
-    const std::int32_t n = solver::NearestState(FShownRun->energy, FShownRun->z);
+    const TShownRun &r = *shown;
+    const std::int32_t n = solver::NearestState(r.energy, r.z);
     if (n == 0)
         return nullptr;
-    const TShownRun &r = *FShownRun;
     if (!FExactCurve || FExactCurve->State() != n || FExactCurve->Z() != r.z || FExactCurve->XMax() != r.xmax ||
         FExactCurve->Steps() != r.steps || FExactCurve->Psi0() != r.psi0)
         FExactCurve.emplace(n, r.z, r.xmax, r.steps, r.psi0);

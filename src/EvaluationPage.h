@@ -60,8 +60,8 @@ public:
     // The controls have just been made: for the window's tab order.
     vcl::TNotifyEvent OnBuild;
 
-    // After every completed command.
-    void RunShown(const TShownRun &run);
+    // The run the plots hold now, from the model; none before the first.
+    std::function<std::optional<TShownRun>()> OnShownRun;
     // Draws the exact curve of the shown run on plot while the box is on
     // (dashed, dark green), column by column as the plot draws its own.
     void PaintExactSolution(TFunction &plot, vcl::TCustomCanvas &canvas, model::TQuantity quantity) const;
@@ -123,7 +123,6 @@ private:
     TSchoolSettings FSchool;
     std::int32_t FLastDefault = 0;
     std::vector<model::Bracket> FBrackets;
-    std::optional<TShownRun> FShownRun;
     mutable std::optional<solver::ExactCurve> FExactCurve;
 
     QComboBox *FElementBox = nullptr;

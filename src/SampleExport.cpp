@@ -18,11 +18,14 @@ struct Rows {
     const std::vector<TSampleColumn> &columns;
     long double xmax;
     std::int32_t count;
+    std::int32_t every;
     char separator;
 
+    // Lines from..to-1: samples line * every, the last one count.
     void Format(std::int32_t from, std::int32_t to, std::string &out) const
     {
-        for (std::int32_t i = from; i < to; ++i) {
+        for (std::int32_t line = from; line < to; ++line) {
+            const auto i = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{line} * every, count));
             // Unchecked: the largest r, at i = Count, was computed checked.
             const long double r = count == 0 ? 0.0L : static_cast<long double>(i) * xmax / count * solver::kMetresToPicometres;
             out += rtl::FloatToStrDigits(r, 21);
@@ -36,13 +39,14 @@ struct Rows {
 };
 
 // The header line and the sample lines in consecutive parts.
-std::vector<std::string> CsvParts(const TSampleTable &table)
+std::vector<std::string> CsvParts(const TSampleTable &table, std::int32_t every)
 {
     const std::vector<TSampleColumn> &columns = table.columns;
     if (columns.empty() || columns.front().samples.empty())
         return {};
     const char separator = rtl::DecimalSeparator() == ',' ? ';' : ',';
-    const Rows rows{columns, table.xmax, static_cast<std::int32_t>(columns.front().samples.size() - 1), separator};
+    const Rows rows{columns, table.xmax, static_cast<std::int32_t>(columns.front().samples.size() - 1),
+                    std::max(every, 1), separator};
     if (rows.count > 0)
         rtl::fp::Mul(rtl::fp::Div(rtl::fp::Mul(rows.count, rows.xmax), rows.count), solver::kMetresToPicometres);
 
@@ -53,7 +57,7 @@ std::vector<std::string> CsvParts(const TSampleTable &table)
 
     // Exact decimal conversion is the cost; the lines are independent, so
     // a few threads share them.
-    const std::int32_t lines = rows.count + 1;
+    const std::int32_t lines = SampleLines(rows.count, rows.every);
     const int parts = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
                                  std::max(1, std::min(8, lines / 4096)));
     std::vector<std::string> texts(static_cast<std::size_t>(parts) + 1);
@@ -76,20 +80,46 @@ std::vector<std::string> CsvParts(const TSampleTable &table)
 
 } // namespace
 
-QByteArray SamplesCsv(const TSampleTable &table)
+std::int32_t ThinningStep(std::int32_t count)
+{
+    return count <= kThinnedLines ? 1 : static_cast<std::int32_t>((std::int64_t{count} + kThinnedLines - 1) / kThinnedLines);
+}
+
+std::int32_t SampleLines(std::int32_t count, std::int32_t every)
+{
+    every = std::max(every, 1);
+    return static_cast<std::int32_t>((std::int64_t{std::max(count, 0)} + every - 1) / every + 1);
+}
+
+QByteArray SamplesCsv(const TSampleTable &table, std::int32_t every)
 {
     QByteArray out;
-    for (const std::string &t : CsvParts(table))
+    for (const std::string &t : CsvParts(table, every))
         out.append(t.data(), static_cast<qsizetype>(t.size()));
     return out;
 }
 
-void WriteSamplesCsv(const TSampleTable &table, const QString &fileName)
+void WriteSamplesCsv(const TSampleTable &table, const QString &fileName, std::int32_t every)
 {
-    const std::vector<std::string> parts = CsvParts(table);
+    const std::vector<std::string> parts = CsvParts(table, every);
     std::vector<QByteArrayView> views;
     views.reserve(parts.size());
     for (const std::string &part : parts)
         views.emplace_back(part.data(), static_cast<qsizetype>(part.size()));
-    vcl::WriteFileAtomically(fileName, views);
+    WriteCsvFile(fileName, views);
+}
+
+void WriteCsvFile(const QString &fileName, std::span<const QByteArrayView> parts)
+{
+    std::vector<QByteArrayView> all;
+    all.reserve(parts.size() + 1);
+    all.emplace_back(kUtf8Bom, 3);
+    all.insert(all.end(), parts.begin(), parts.end());
+    vcl::WriteFileAtomically(fileName, all);
+}
+
+void WriteCsvFile(const QString &fileName, const QByteArray &text)
+{
+    const QByteArrayView part(text);
+    WriteCsvFile(fileName, std::span<const QByteArrayView>(&part, 1));
 }

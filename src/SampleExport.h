@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -24,9 +26,24 @@ struct TSampleTable {
 // A header line "r in pm" followed by the names, then one line per sample
 // index i = 0..count: r = i * xmax / count * 10^12 in pm and each column's
 // value there, every number with 21 significant digits, so that it reads
-// back to the same extended real.
-QByteArray SamplesCsv(const TSampleTable &table);
+// back to the same extended real. With every = k > 1 only i = 0, k, 2k,
+// ... and count itself, the lines of the full text.
+QByteArray SamplesCsv(const TSampleTable &table, std::int32_t every = 1);
 
-// Writes that text atomically: the complete new file or nothing. Failures
-// raise rtl::Exception with the texts of the picture writers.
-void WriteSamplesCsv(const TSampleTable &table, const QString &fileName);
+// The k that leaves about kThinnedLines lines of count + 1 samples; 1 when
+// there are no more than that.
+inline constexpr std::int32_t kThinnedLines = 1000;
+std::int32_t ThinningStep(std::int32_t count);
+// The sample lines SamplesCsv writes with every.
+std::int32_t SampleLines(std::int32_t count, std::int32_t every);
+
+// Writes that text as a CSV file (WriteCsvFile).
+void WriteSamplesCsv(const TSampleTable &table, const QString &fileName, std::int32_t every = 1);
+
+// Every CSV file the program writes: a UTF-8 byte order mark, so that
+// spreadsheet programs on any system read umlauts as such, then the text;
+// atomically, the complete new file or nothing. Failures raise
+// rtl::Exception with the texts of the picture writers.
+inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+void WriteCsvFile(const QString &fileName, std::span<const QByteArrayView> parts);
+void WriteCsvFile(const QString &fileName, const QByteArray &text);

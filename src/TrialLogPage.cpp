@@ -1,5 +1,6 @@
 #include "TrialLogPage.h"
 
+#include "SampleExport.h"
 #include "SaveFileName.h"
 #include "TrialLogTable.h"
 
@@ -241,13 +242,17 @@ void TTrialLogPage::LogChanged()
         FTable->selectRow(0);
 }
 
-void TTrialLogPage::RefreshBrackets()
+QStringList TTrialLogPage::BracketLines() const
 {
     QStringList lines;
     for (const model::Bracket &b : model::FindBrackets(FCalculation.Log().Entries()))
         lines << Text(model::Describe(b));
-    FBracketsLabel->setText(lines.isEmpty() ? QStringLiteral("Noch kein Eigenwert eingegrenzt.") : lines.join('\n'));
+    if (lines.isEmpty())
+        lines << QStringLiteral("Noch kein Eigenwert eingegrenzt.");
+    return lines;
 }
+
+void TTrialLogPage::RefreshBrackets() { FBracketsLabel->setText(BracketLines().join('\n')); }
 
 const model::TrialEntry *TTrialLogPage::SelectedEntry() const
 {
@@ -270,6 +275,10 @@ QString TTrialLogPage::CsvText() const
     const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         text += line(Cells(*it));
+    // Under the rows, after an empty line, what the page shows under them.
+    text += QLatin1Char('\n');
+    for (const QString &bracket : BracketLines())
+        text += line({bracket});
     return text;
 }
 
@@ -299,7 +308,7 @@ void TTrialLogPage::SaveButtonClick(QObject *)
         AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, QStringLiteral("Protokoll")});
     if (!fileName)
         return;
-    vcl::WriteFileAtomically(*fileName, CsvText().toUtf8());
+    WriteCsvFile(*fileName, CsvText().toUtf8());
 }
 
 void TTrialLogPage::EarlierCurvesBoxClick(QObject *) { SetShowEarlierCurves(FEarlierCurvesBox->isChecked()); }

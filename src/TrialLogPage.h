@@ -29,9 +29,11 @@ public:
     // Sets the box and tells OnEarlierCurvesChange when it changes.
     void SetShowEarlierCurves(bool show);
 
-    // The table's and the CSV file's lines, newest entry first.
+    // The table's and the CSV file's lines, newest entry first; the file
+    // has the bracket lines under the rows.
     static QStringList Headings();
     static QStringList Cells(const model::TrialEntry &entry);
+    QStringList BracketLines() const;
     QString CsvText() const;
 
     // The page's controls are made when it is first shown or asked for

@@ -4,6 +4,7 @@
 #include "SaveFileName.h"
 #include "UFunction.h"
 
+#include <vcl/Choice.h>
 #include <vcl/PictureIO.h>
 #include <vcl/Printers.h>
 
@@ -170,5 +171,28 @@ void TMyPopupmenu::SaveValues(QObject *)
         AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, plot->Name()});
     if (!fileName)
         return;
-    WriteSamplesCsv(table, *fileName);
+    const std::int32_t count =
+        table.columns.empty() ? 0 : static_cast<std::int32_t>(table.columns.front().samples.size()) - 1;
+    const std::optional<std::int32_t> every = AskThinning(count);
+    if (!every)
+        return;
+    WriteSamplesCsv(table, *fileName, *every);
+}
+
+std::optional<std::int32_t> AskThinning(std::int32_t count)
+{
+    const std::int32_t k = ThinningStep(count);
+    if (k == 1)
+        return 1;
+    const QString all = QStringLiteral("Alle Werte (%1 Zeilen)").arg(SampleLines(count, 1));
+    const QString thinned = QStringLiteral("Jeden %1. Wert (%2 Zeilen)").arg(k).arg(SampleLines(count, k));
+    // A spreadsheet of a hundred thousand lines is rarely what is wanted.
+    const bool thinnedFirst = count > kThinnedFirstAbove;
+    const std::optional<int> chosen =
+        vcl::Choose({QStringLiteral("Werte speichern"),
+                     QStringLiteral("Die Rechnung hat %1 Schritte. Welche Werte sollen in die Datei?").arg(count),
+                     thinnedFirst ? QStringList{thinned, all} : QStringList{all, thinned}, 0});
+    if (!chosen)
+        return std::nullopt;
+    return (*chosen == 0) == thinnedFirst ? k : 1;
 }

@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -69,6 +71,13 @@ private:
     QAction *FEarlierCurvesSeparator;
     vcl::TMenuItem *FEarlierCurvesItem;
 };
+
+// For a values file of count steps: every sample (1) or every k-th one
+// (about kThinnedLines lines, the first and the last always), asked when
+// that makes a difference, the thinned one offered first above
+// kThinnedFirstAbove steps; nullopt when cancelled.
+inline constexpr std::int32_t kThinnedFirstAbove = 10000;
+std::optional<std::int32_t> AskThinning(std::int32_t count);
 
 // The screen point of a press at (x, y) in control's own coordinates, where
 // the menu for that press opens.

@@ -364,8 +364,6 @@ void TForm1::Solve(long double energyEv, long double xmax)
         throw;
     }
     Access->RunChanged();
-    if (EvaluationPage)
-        EvaluationPage->RunShown({Z, energyEv, xmax, StepsEdit->Value(), psi0});
 }
 
 void TForm1::DrawPlots()
@@ -607,6 +605,13 @@ void TForm1::ConnectEvaluation()
         return Calculation->Log().Entries();
     };
     EvaluationPage->OnDefaultElement = [this] { return Z; };
+    // The run as the model holds it: psi's sample 0 is psi(0), its window
+    // the run's range.
+    EvaluationPage->OnShownRun = [this]() -> std::optional<TShownRun> {
+        const model::Inputs &in = Calculation->LastInputs();
+        const rtl::SampleBuffer &psi = Calculation->Samples(model::TQuantity::Psi);
+        return TShownRun{in.z, in.energy, Calculation->Window(model::TQuantity::Psi).xMax, psi.Count(), psi[0]};
+    };
     EvaluationPage->OnExactSolutionChange = [this](QObject *s) { TrialLogPageChange(s); };
     // Its pictures open the pictures' menu like the others.
     EvaluationPage->OnBuild = [this](QObject *) {

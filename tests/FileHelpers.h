@@ -15,6 +15,14 @@ inline QByteArray Contents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A CSV file as the program writes it, without the byte order mark it
+// starts with; empty when the mark is missing.
+inline QByteArray CsvContents(const QString &path)
+{
+    const QByteArray all = Contents(path);
+    return all.startsWith("\xEF\xBB\xBF") ? all.mid(3) : QByteArray();
+}
+
 inline void Put(const QString &path, const QByteArray &data)
 {
     QFile f(path);

@@ -3,6 +3,9 @@
 // school's setting, the boxes), the convergence study off the window's
 // thread with its cancellation, and the exact curves on the plots.
 #include "WindowFixture.h"
+#include "FileHelpers.h"
+
+#include <vcl/ExtDlgs.h>
 
 #include <ConvergencePlot.h>
 #include <DrawnPicture.h>
@@ -261,6 +264,14 @@ void TestEvaluationPage::revealingRules()
     QCOMPARE(Headings(Page().StudyTable()).contains("E(N) - E exakt in eV"), exactShown);
     QCOMPARE(Page().StudyPicture()->isVisible(), exactShown);
     QCOMPARE(Page().StudyCsvText().contains("E exakt"), exactShown);
+
+    // Its file, like every CSV file of the program, starts with the mark.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("studie.csv");
+    vcl::SetSaveDialogResponder([&path](const vcl::TSaveDialogRequest &) { return std::optional<QString>(path); });
+    QTest::mouseClick(Page().StudySaveButton(), Qt::LeftButton);
+    vcl::SetSaveDialogResponder(nullptr);
+    QCOMPARE(Contents(path), "\xEF\xBB\xBF" + Page().StudyCsvText().toUtf8());
 }
 
 void TestEvaluationPage::schoolFile_data()

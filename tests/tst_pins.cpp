@@ -329,7 +329,8 @@ void TestPins::logCsv()
         if (out.open(QIODevice::WriteOnly))
             out.write(csv);
     }
-    QCOMPARE(QString(TextDigest(csv)), QStringLiteral("b453bd886d739cce"));
+    // Since the bracket lines stand under the rows (was b453bd886d739cce).
+    QCOMPARE(QString(TextDigest(csv)), QStringLiteral("f21823e2a1714ed0"));
 }
 
 // Grey copies of earlier runs under the current curve, in both modes: the

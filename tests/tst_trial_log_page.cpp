@@ -468,10 +468,12 @@ void TestTrialLogPage::csvRoundTrip()
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QFile file(dir->filePath("Daten/versuche.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF")); // for spreadsheets that would guess another code
+    const QString text = QString::fromUtf8(bytes.mid(3));
     QVERIFY(!text.contains('\r'));
     const QList<QStringList> rows = ParseCsv(text, separator);
-    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.size(), 5);
     QCOMPARE(rows[0], TTrialLogPage::Headings());
     for (int r = 0; r < 2; ++r) {
         QStringList shown;
@@ -483,6 +485,13 @@ void TestTrialLogPage::csvRoundTrip()
     QCOMPARE(rows[2][13], decimal == ',' ? QString("39,17 pm; 221,5 pm; 691,9 pm") : QString("39.17 pm; 221.5 pm; 691.9 pm"));
     QCOMPARE(text.contains("\"39,17 pm; 221,5 pm; 691,9 pm\""), decimal == ',');
     QCOMPARE(rows[2][3], decimal == ',' ? QString("-1,5117") : QString("-1.5117"));
+    // Under the rows and an empty line, the bracket as the page shows it,
+    // quoted where the separator is ",".
+    QCOMPARE(rows[3], QStringList{""});
+    QCOMPARE(rows[4], QStringList{Page().BracketsLabel()->text()});
+    QCOMPARE(rows[4][0], decimal == ',' ? QString("Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -13 und -1,5117 eV")
+                                        : QString("Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -13 und -1.5117 eV"));
+    QCOMPARE(text.endsWith("eV\"\n"), decimal == '.');
     QCOMPARE(QDir(dir->filePath("Daten")).entryList(QDir::Files), QStringList{"versuche.csv"});
 }
 
@@ -514,7 +523,7 @@ void TestTrialLogPage::csvFailureLeavesTheOldFile()
     fx.answer = vcl::mrYes;
     QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
     QVERIFY(old.open(QIODevice::ReadOnly));
-    QVERIFY(old.readAll().startsWith("Nr.;Befehl;"));
+    QVERIFY(old.readAll().startsWith("\xEF\xBB\xBFNr.;Befehl;"));
 }
 
 // One maximum rule: the log lists exactly the radii the markers label.

@@ -9,6 +9,7 @@
 #include <TrialLogPage.h>
 #include <UMyPopupmenu.h>
 
+#include <vcl/Choice.h>
 #include <vcl/ExtDlgs.h>
 #include <vcl/PictureIO.h>
 #include <vcl/Printers.h>
@@ -166,6 +167,8 @@ private slots:
     void csvText();
     void csvSplitKeepsLineOrder();
     void csvThroughTheMenu();
+    void thinnedValues_data();
+    void thinnedValues();
 
     void clipboard();
     void pageFitsPicture_data();
@@ -189,6 +192,10 @@ private:
     QList<vcl::TBoxRequest> boxes;
     QList<vcl::TSaveDialogRequest> requests;
     std::optional<QString> dialogAnswer;
+    // "Werte speichern"'s follow-up: asked, and answered with the option
+    // that begins so (none: cancelled).
+    QList<vcl::TChoiceRequest> choices;
+    QString choiceAnswer;
     vcl::TModalResult confirmAnswer = vcl::mrYes;
     int printRequests = 0;
     QString printTo; // PDF file the printer writes; empty: cancel
@@ -217,6 +224,15 @@ void TestWorksheet::init()
         requests << r;
         return dialogAnswer;
     });
+    choices.clear();
+    choiceAnswer = QStringLiteral("Alle");
+    vcl::SetChoiceResponder([this](const vcl::TChoiceRequest &r) -> std::optional<int> {
+        choices << r;
+        for (int i = 0; i < r.options.size(); ++i)
+            if (!choiceAnswer.isEmpty() && r.options[i].startsWith(choiceAnswer))
+                return i;
+        return std::nullopt;
+    });
     vcl::SetPrintDialogResponder([this](QPrinter &printer) {
         ++printRequests;
         printProposed = printer.outputFileName();
@@ -235,6 +251,7 @@ void TestWorksheet::cleanup()
     vcl::SetBoxResponder(nullptr);
     vcl::SetSaveDialogResponder(nullptr);
     vcl::SetPrintDialogResponder(nullptr);
+    vcl::SetChoiceResponder(nullptr);
     SetProgramFolder(QString());
     QDir::setCurrent(savedCurrent);
     rtl::SetDecimalSeparator(',');
@@ -494,8 +511,9 @@ void TestWorksheet::csvThroughTheMenu()
     QCOMPARE(requests[0].defaultExt, QString("csv"));
     QCOMPARE(requests[0].fileName, QString("Wahrscheinlichkeit"));
     QVERIFY(boxes.isEmpty());
+    QVERIFY(choices.isEmpty()); // 7 steps: all of them, without asking
     const QString path = Data() + "/Wahrscheinlichkeit.csv";
-    QCOMPARE(Contents(path), SamplesCsv(plots.Columns()));
+    QCOMPARE(CsvContents(path), SamplesCsv(plots.Columns()));
 
     // Not replaced when the answer is No.
     plots.w->SetValues(0, 5);
@@ -503,10 +521,10 @@ void TestWorksheet::csvThroughTheMenu()
     menu.Items()[3]->Click();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QString("Überschreiben?"));
-    QVERIFY(Contents(path) != SamplesCsv(plots.Columns()));
+    QVERIFY(CsvContents(path) != SamplesCsv(plots.Columns()));
     confirmAnswer = vcl::mrYes;
     menu.Items()[3]->Click();
-    QCOMPARE(Contents(path), SamplesCsv(plots.Columns()));
+    QCOMPARE(CsvContents(path), SamplesCsv(plots.Columns()));
 
     // Without a provider a plot saves its own samples under its name.
     menu.OnSampleColumns = nullptr;
@@ -514,7 +532,7 @@ void TestWorksheet::csvThroughTheMenu()
     menu.hide();
     dialogAnswer = QStringLiteral("eigen.csv");
     menu.Items()[3]->Click();
-    QVERIFY(Contents(Data() + "/eigen.csv").startsWith("r in pm;Psi\n"));
+    QVERIFY(CsvContents(Data() + "/eigen.csv").startsWith("r in pm;Psi\n"));
 
     QVERIFY(QDir().mkpath(Data() + "/Ordner.csv"));
     boxes.clear();
@@ -524,6 +542,70 @@ void TestWorksheet::csvThroughTheMenu()
     QCOMPARE(boxes[0].kind, vcl::TBoxKind::Error);
     QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Datei \"%1/Ordner.csv\" kann nicht erstellt werden. ").arg(Data())),
              qPrintable(boxes[0].text));
+}
+
+// "Werte speichern" on a long run asks for all samples or every k-th one,
+// about a thousand lines with the first and the last always; the thinned
+// one first above 10000 steps. Its lines are those of the full file.
+void TestWorksheet::thinnedValues_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("answer"); // empty: cancelled
+    QTest::addColumn<bool>("thinnedFirst");
+    QTest::addColumn<int>("every");      // 0: not asked
+    QTest::addColumn<int>("lines");      // sample lines written
+    QTest::newRow("100000_thinned") << 100000 << "Jeden" << true << 100 << 1001;
+    QTest::newRow("100000_all") << 100000 << "Alle" << true << 100 << 100001;
+    QTest::newRow("12345_last_off_the_step") << 12345 << "Jeden" << true << 13 << 951;
+    QTest::newRow("10000_all_first") << 10000 << "Jeden" << false << 10 << 1001;
+    QTest::newRow("1001_every_2nd") << 1001 << "Jeden" << false << 2 << 502;
+    QTest::newRow("1000_not_asked") << 1000 << "Jeden" << false << 0 << 1001;
+    QTest::newRow("cancelled_nothing_written") << 100000 << "" << true << 100 << 0;
+}
+
+void TestWorksheet::thinnedValues()
+{
+    QFETCH(int, count);
+    QFETCH(QString, answer);
+    QFETCH(bool, thinnedFirst);
+    QFETCH(int, every);
+    QFETCH(int, lines);
+    Plots plots(count);
+    TMyPopupmenu menu;
+    menu.OnSampleColumns = [&plots](TFunction *) { return plots.Columns(); };
+    menu.PopupFor(0, 0, plots.w);
+    menu.hide();
+    dialogAnswer = QStringLiteral("Werte");
+    choiceAnswer = answer;
+    menu.Items()[3]->Click();
+    QVERIFY(boxes.isEmpty());
+    QCOMPARE(choices.size(), every ? 1 : 0);
+    if (every) {
+        const QStringList all{QStringLiteral("Alle Werte (%1 Zeilen)").arg(count + 1),
+                              QStringLiteral("Jeden %1. Wert (%2 Zeilen)").arg(every).arg(every == 100 ? 1001 : lines)};
+        const QStringList offered = thinnedFirst ? QStringList{all[1], all[0]} : all;
+        QCOMPARE(choices[0].options, offered);
+        QCOMPARE(choices[0].defaultIndex, 0);
+        QCOMPARE(choices[0].caption, QString("Werte speichern"));
+    }
+    const QString path = Data() + "/Werte.csv";
+    if (!lines) {
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    const QByteArray file = Contents(path);
+    QVERIFY(file.startsWith("\xEF\xBB\xBFr in pm;W(r);Psi(r)\n"));
+    const QList<QByteArray> got = CsvContents(path).split('\n');
+    const QList<QByteArray> full = SamplesCsv(plots.Columns()).split('\n');
+    QCOMPARE(got.size(), lines + 2);
+    QCOMPARE(got.first(), full.first());
+    QCOMPARE(got[1], full[1]);                       // sample 0
+    QCOMPARE(got[got.size() - 2], full[full.size() - 2]); // sample Count
+    const int k = lines == count + 1 ? 1 : every;
+    for (int j = 0; j + 1 < lines; ++j)
+        if (got[j + 1] != full[j * k + 1])
+            QFAIL(qPrintable(QStringLiteral("line %1 is not sample %2").arg(j).arg(j * k)));
+    QCOMPARE(SamplesCsv(plots.Columns(), k), CsvContents(path));
 }
 
 void TestWorksheet::clipboard()
@@ -801,7 +883,7 @@ void TestWorksheet::shortcuts()
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].fileName, picture);
         QCOMPARE(requests[0].filter, QString("CSV|*.csv"));
-        QCOMPARE(Contents(Data() + "/Taste.png"), f.TrialLog()->CsvText().toUtf8());
+        QCOMPARE(CsvContents(Data() + "/Taste.png"), f.TrialLog()->CsvText().toUtf8());
         QCOMPARE(printRequests, 0);
         fx.TearDown();
         return;
@@ -880,7 +962,8 @@ void TestWorksheet::captionOfTheWindow()
     dialogAnswer = QStringLiteral("Werte");
     f.Menu()->Items()[3]->Click();
     QVERIFY(fx.Errors().isEmpty());
-    const QList<QByteArray> lines = Contents(Data() + "/Werte.csv").split('\n');
+    QCOMPARE(choices.size(), 1); // answered "Alle Werte"
+    const QList<QByteArray> lines = CsvContents(Data() + "/Werte.csv").split('\n');
     QCOMPARE(lines.size(), 100000 + 3);
     QCOMPARE(lines[0], QByteArray("r in pm;W(r);Psi(r)"));
     const QList<QByteArray> last = lines[100001].split(';');
