@@ -6,6 +6,8 @@
 #include "QtBenchMain.h"
 
 #include <solver/Integrator.h>
+#include <solver/RunAnalysis.h>
+#include <PlotDescription.h>
 #include <UFunction.h>
 #include <URadivon.h>
 #include <UMySpinEdit.h>
@@ -105,6 +107,29 @@ void BM_Integrate(benchmark::State &state)
     }
 }
 
+// What each Draw adds for screen readers: the plot's description made from
+// the run's analysis and handed to the widget (a changed text each time, so
+// that Qt announces it). Goal: below 1 % of BM_Draw/100000.
+void BM_DescribePlot(benchmark::State &state)
+{
+    const auto f = HydrogenPlot(100000);
+    std::vector<long double> psi(100001);
+    const solver::RunInput in = Ground(100000);
+    std::vector<long double> w(100001);
+    solver::Integrate(in, w, psi);
+    const solver::RunAnalysis a = solver::AnalyseRun(w, psi, in.xmax);
+    TPlotFacts facts;
+    facts.drawn = facts.ran = true;
+    facts.xmax = in.xmax;
+    facts.analysis = &a;
+    const QString titles[] = {QStringLiteral("H:  -13,6057 eV"), QStringLiteral("H:  -13,6058 eV")};
+    int i = 0;
+    for (auto _ : state) {
+        facts.title = titles[i++ & 1];
+        f->setAccessibleDescription(DescribePlot(facts));
+    }
+}
+
 // A line over the whole 32-bit range on a small bitmap: clipped first, it
 // costs what a short line costs.
 void BM_HugeLine(benchmark::State &state)
@@ -121,6 +146,7 @@ void BM_HugeLine(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_HugeLine)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DescribePlot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawWorstWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawManyMaxima)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);

@@ -50,6 +50,19 @@ std::vector<Bracket> FindBrackets(const std::vector<TrialEntry> &entries)
     return out;
 }
 
+std::string EndingName(solver::TEnding ending)
+{
+    switch (ending) {
+    case solver::TEnding::RunsAwayUp:
+        return "läuft weg (+)";
+    case solver::TEnding::RunsAwayDown:
+        return "läuft weg (-)";
+    case solver::TEnding::Decays:
+        break;
+    }
+    return "klingt ab";
+}
+
 std::string StateName(std::int32_t nodes) { return std::to_string(static_cast<std::int64_t>(nodes) + 1) + "s"; }
 
 std::string Describe(const Bracket &b)

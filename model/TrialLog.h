@@ -64,6 +64,10 @@ private:
 // word on it.
 std::vector<Bracket> FindBrackets(const std::vector<TrialEntry> &entries);
 
+// "klingt ab", "läuft weg (+)", "läuft weg (-)": how W ends, as the log and
+// the plots' descriptions say it.
+std::string EndingName(solver::TEnding ending);
+
 // "1s" for 0 nodes, "2s" for 1, ...
 std::string StateName(std::int32_t nodes);
 

@@ -44,9 +44,11 @@ foreach(size IN LISTS ICON_SIZES)
 endforeach()
 
 # The desktop entry starts the installed program by name, without field
-# codes, and names the installed icon.
-file(STRINGS ${root}/${DATADIR}/applications/${APP_ID}.desktop entry)
-foreach(line IN ITEMS "Exec=wasserstoff" "Icon=${APP_ID}" "Terminal=false")
+# codes, and names the installed icon; its action starts it for the
+# projector.
+file(STRINGS ${root}/${DATADIR}/applications/${APP_ID}.desktop entry ENCODING UTF-8)
+foreach(line IN ITEMS "Exec=wasserstoff" "Icon=${APP_ID}" "Terminal=false" "Actions=projector;"
+                      "Name[de]=Wasserstoff für den Beamer" "Exec=wasserstoff --zoom 1.5")
   if(NOT line IN_LIST entry)
     message(FATAL_ERROR "desktop entry lacks the line ${line}")
   endif()

@@ -15,6 +15,9 @@ PACKAGE="dpkg-dev"
 # The tests and benchmarks, the validators of the desktop files and the
 # PDF readers of the print tests.
 TEST="libbenchmark-dev desktop-file-utils appstream poppler-utils"
+# The AT-SPI test: a screen reader's view of the real window on an X server
+# and session bus of its own.
+TEST="$TEST xvfb xauth dbus at-spi2-core python3-pyatspi"
 # The fuzz targets build with clang and libFuzzer.
 FUZZ="clang libfuzzer-14-dev libclang-rt-14-dev"
 case "${1:-run}" in

@@ -31,23 +31,61 @@ inline int SignOf(const long double *p)
 }
 
 // Samples lo..hi - 1 of psi (lo >= 1): the sign changes within, and the
-// first and last side taken, so that neighbouring parts join.
+// first and last side taken, so that neighbouring parts join; and psi's own
+// maxima by NextMaximum's rule, which its plot marks (one pass for both,
+// the samples are read once).
 struct PsiPart {
     std::int32_t nodes = 0;
     int first = 0, last = 0;
+    std::int32_t maximaCount = 0;
+    std::array<std::int32_t, kKeptMaxima> firstMaxima{};
 };
 
-PsiPart ScanPsi(const long double *psi, std::int32_t lo, std::int32_t hi)
+// A sample's sign and order key from one read of its bytes.
+struct Decoded {
+    std::uint64_t key;
+    int sign;
+};
+
+inline Decoded Decode(const long double *p)
+{
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, p, 8);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char *>(p) + 8, 2);
+    const unsigned exponent = signExponent & 0x7FFFU;
+    int sign;
+    if (exponent - 1 < 0x7FFEU && (significand >> 63) != 0) [[likely]]
+        sign = (signExponent & 0x8000) != 0 ? -1 : 1;
+    else
+        sign = SignOfUnusual(p);
+    return {OrderKey(p), sign};
+}
+
+PsiPart ScanPsi(const long double *psi, std::int32_t n, std::int32_t lo, std::int32_t hi)
 {
     PsiPart r;
     int side = 0;
+    std::uint64_t left = OrderKey(psi + lo - 1);
+    Decoded here = Decode(psi + lo);
+    std::int32_t count = 0;
     for (std::int32_t i = lo; i < hi; ++i) {
-        const int s = SignOf(psi + i);
+        const int s = here.sign;
         r.nodes += static_cast<std::int32_t>(s != 0 && side != 0 && s != side);
         r.first = r.first != 0 ? r.first : s;
         side = s != 0 ? s : side;
+        const Decoded right = i < n ? Decode(psi + i + 1) : Decoded{0, 0};
+        if (here.key >= left && here.key >= right.key && i >= 2 && i <= n - 2 && psi[i] > psi[i - 1] &&
+            psi[i] > psi[i + 1]) {
+            if (count < static_cast<std::int32_t>(kKeptMaxima))
+                r.firstMaxima[static_cast<std::size_t>(count)] = i;
+            ++count;
+        }
+        left = here.key;
+        here = right;
     }
     r.last = side;
+    r.maximaCount = count;
     return r;
 }
 
@@ -119,7 +157,7 @@ RunAnalysis AnalyseRun(std::span<const long double> w, std::span<const long doub
     std::vector<PsiPart> psiParts(parts);
     std::vector<WPart> wParts(parts);
     const auto scan = [&](unsigned k) {
-        psiParts[k] = ScanPsi(psi.data(), std::max(bounds[k], 1), bounds[k + 1]);
+        psiParts[k] = ScanPsi(psi.data(), n, std::max(bounds[k], 1), bounds[k + 1]);
         wParts[k] = ScanW(w.data(), n, bounds[k], bounds[k + 1]);
     };
     {
@@ -144,6 +182,12 @@ RunAnalysis AnalyseRun(std::span<const long double> w, std::span<const long doub
             a.maximaPm.push_back(MaximumRadiusPm(wParts[k].firstMaxima[static_cast<std::size_t>(j)], n, xmax));
         }
         a.maximaCount += wParts[k].maximaCount;
+        for (std::int32_t j = 0; j < p.maximaCount; ++j) {
+            if (a.psiMaximaPm.size() == kKeptMaxima)
+                break;
+            a.psiMaximaPm.push_back(MaximumRadiusPm(p.firstMaxima[static_cast<std::size_t>(j)], n, xmax));
+        }
+        a.psiMaximaCount += p.maximaCount;
     }
     a.endSign = SignOf(psi.back());
     a.wEnd = w.back();

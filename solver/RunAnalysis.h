@@ -34,6 +34,9 @@ struct RunAnalysis {
     TEnding ending = TEnding::Decays;
     std::int32_t maximaCount = 0;
     std::vector<long double> maximaPm; // the first kKeptMaxima radii
+    // The same for psi, whose plot marks its own maxima.
+    std::int32_t psiMaximaCount = 0;
+    std::vector<long double> psiMaximaPm;
 };
 
 // w and psi hold samples 0..n of the same run (n + 1 values each, n >= 1),

@@ -2,11 +2,16 @@
 
 #include <AppIdentity.h>
 
+#include <QLocale>
+
 TCommandLine::TCommandLine()
     : FHelp({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Zeigt diese Hilfe und endet.")),
       FVersion({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Zeigt die Versionsnummer und endet.")),
       FQuitAfterStart(QStringLiteral("quit-after-start"),
-                      QStringLiteral("Endet nach dem ersten Zeichnen des Fensters."))
+                      QStringLiteral("Endet nach dem ersten Zeichnen des Fensters.")),
+      FZoom(QStringLiteral("zoom"),
+            QStringLiteral("Zeigt das ganze Fenster F-mal so groß, etwa 1,5 für den Beamer (F von 1 bis 3)."),
+            QStringLiteral("F"))
 {
     FParser.setApplicationDescription(QStringLiteral("Löst die radiale Schrödingergleichung "
                                                      "wasserstoffähnlicher Ionen schrittweise\n"
@@ -14,17 +19,42 @@ TCommandLine::TCommandLine()
                                                      "die Wellenfunktion ψ(r)."));
     // For the package check only: start, paint once, end with 0.
     FQuitAfterStart.setFlags(QCommandLineOption::HiddenFromHelp);
-    FParser.addOptions({FHelp, FVersion, FQuitAfterStart});
+    FParser.addOptions({FHelp, FVersion, FZoom, FQuitAfterStart});
 }
 
-bool TCommandLine::Parse(const QStringList &arguments) { return FParser.parse(arguments); }
+bool TCommandLine::Parse(const QStringList &arguments)
+{
+    FComplaint.clear();
+    if (!FParser.parse(arguments))
+        return false;
+    if (FParser.isSet(FZoom) && !Zoom()) {
+        FComplaint = QStringLiteral("--zoom braucht einen Faktor von 1 bis 3, etwa 1,5; „%1“ ist keiner.")
+                         .arg(FParser.value(FZoom));
+        return false;
+    }
+    return true;
+}
+
+// "1,5" as well as "1.5".
+std::optional<double> TCommandLine::Zoom() const
+{
+    if (!FParser.isSet(FZoom))
+        return std::nullopt;
+    QString text = FParser.value(FZoom).trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double factor = QLocale::c().toDouble(text, &ok);
+    if (!ok || !(factor >= 1 && factor <= 3))
+        return std::nullopt;
+    return factor;
+}
 
 QString TCommandLine::VersionText() { return QStringLiteral("wasserstoff " WASSERSTOFF_VERSION "\n"); }
 
 QString TCommandLine::UsageError() const
 {
     const QStringList unknown = FParser.unknownOptionNames();
-    QString complaint = FParser.errorText();
+    QString complaint = FComplaint.isEmpty() ? FParser.errorText() : FComplaint;
     if (!unknown.isEmpty()) {
         // In German also for an unknown option.
         const QString &name = unknown.constFirst();

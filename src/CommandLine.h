@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TCommandLine {
 public:
     TCommandLine();
@@ -19,6 +21,9 @@ public:
     bool Help() const { return FParser.isSet(FHelp); }
     bool Version() const { return FParser.isSet(FVersion); }
     bool QuitAfterStart() const { return FParser.isSet(FQuitAfterStart); }
+    // --zoom F: the whole window F times as large (1 to 3), as on a screen
+    // of that scale; none without the option.
+    std::optional<double> Zoom() const;
 
     // The texts for stdout: the help and the version line.
     QString HelpText() const { return FParser.helpText(); }
@@ -32,4 +37,6 @@ private:
     QCommandLineOption FHelp;
     QCommandLineOption FVersion;
     QCommandLineOption FQuitAfterStart;
+    QCommandLineOption FZoom;
+    QString FComplaint; // of a value the parser took but the program does not
 };

@@ -27,18 +27,7 @@ QString General(long double v, int precision, int expDigits)
     return Text(rtl::FloatToStrGeneral(v, precision, expDigits));
 }
 
-QString EndingText(solver::TEnding e)
-{
-    switch (e) {
-    case solver::TEnding::RunsAwayUp:
-        return QStringLiteral("läuft weg (+)");
-    case solver::TEnding::RunsAwayDown:
-        return QStringLiteral("läuft weg (-)");
-    case solver::TEnding::Decays:
-        break;
-    }
-    return QStringLiteral("klingt ab");
-}
+QString EndingText(solver::TEnding e) { return Text(model::EndingName(e)); }
 
 // In the markers' format; a run with more maxima than are kept says how many.
 QString MaximaText(const solver::RunAnalysis &a)

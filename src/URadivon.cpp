@@ -1,4 +1,5 @@
 #include "URadivon.h"
+#include "Accessibility.h"
 #include "UFunction.h"
 #include "UMyPopupmenu.h"
 #include "UMySpinEdit.h"
@@ -260,6 +261,7 @@ void TForm1::FormCreate(QObject *)
 
     PlotMenu = new TMyPopupmenu();
     WirePictureCommands();
+    Access = new TAccessibility(*this);
     CalculationSubscription = Calculation->Subscribe([this](unsigned changes) {
         if (changes & static_cast<unsigned>(model::TChange::Run))
             ShowRun();
@@ -357,13 +359,18 @@ void TForm1::Solve(long double energyEv, long double xmax)
     } catch (const model::InputError &e) {
         FocusField(e.Field());
         throw;
+    } catch (...) {
+        Access->RunChanged(); // what was written before the fault
+        throw;
     }
+    Access->RunChanged();
 }
 
 void TForm1::DrawPlots()
 {
     ProbabilityPlot->Draw(PlotTitle());
     PsiPlot->Draw(PlotTitle());
+    Access->PlotsDrawn();
 }
 
 void TForm1::Button1Click(QObject *)
@@ -549,6 +556,7 @@ void TForm1::ConnectTrialLog()
             setTabOrder(previous, w);
             previous = w;
         }
+        Access->TrialLogBuilt(*TrialLogPage);
     };
 }
 
@@ -609,6 +617,7 @@ void TForm1::ConnectEvaluation()
     EvaluationPage->OnBuild = [this](QObject *) {
         EvaluationPage->Ladder()->OnMouseDown = TextImage->OnMouseDown;
         EvaluationPage->StudyPicture()->OnMouseDown = TextImage->OnMouseDown;
+        Access->AddPictures({EvaluationPage->Ladder(), EvaluationPage->StudyPicture()});
     };
     // The exact curve over whatever the plots draw under their own.
     for (auto [plot, quantity] : {std::pair{ProbabilityPlot, model::TQuantity::Probability},

@@ -14,6 +14,7 @@ class TFunction;
 class TMySpinEdit;
 class TMyPopupmenu;
 class TTrialLogPage;
+class TAccessibility;
 class TEvaluationPage;
 
 namespace model {
@@ -81,6 +82,7 @@ public:
     std::int32_t NuclearCharge() const { return Z; }
     TMyPopupmenu *Menu() const { return PlotMenu; }
     TTrialLogPage *TrialLog() const { return TrialLogPage; }
+    TAccessibility *Accessibility() const { return Access; }
     // The state of the calculation that the window maps.
     model::Calculation &Model() const { return *Calculation; }
     TEvaluationPage *Evaluation() const { return EvaluationPage; }
@@ -121,6 +123,8 @@ private:
     void ApplyTrial(std::int32_t number);
     void TrialLogPageChange(QObject *sender);
     TTrialLogPage *TrialLogPage = nullptr;
+    // Names, descriptions and the keyboard's ways; a child of the window.
+    TAccessibility *Access = nullptr;
     // The evaluation page: reads the log, draws the exact curves on request.
     void ConnectEvaluation();
     TEvaluationPage *EvaluationPage = nullptr;

@@ -12,9 +12,12 @@
 #include <EnergyLadder.h>
 #include <EvaluationPage.h>
 #include <PictureExport.h>
+#include <SaveFileName.h>
 #include <SchoolSettings.h>
 #include <TrialLogPage.h>
 #include <UMyPopupmenu.h>
+
+#include <vcl/ExtDlgs.h>
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -112,6 +115,8 @@ private slots:
     void cancelLeavesNoRows();
     void exactSolutionOnThePlots();
     void ladderSavesAsVector();
+    void studyCsv_data();
+    void studyCsv();
     void pins_data();
     void pins();
 
@@ -424,6 +429,48 @@ void TestEvaluationPage::ladderSavesAsVector()
 
 QTEST_MAIN(TestEvaluationPage)
 #include "tst_evaluation_page.moc"
+
+// The study's rows as the table shows them, in a CSV file like the others:
+// byte order mark, separator by the decimal separator.
+void TestEvaluationPage::studyCsv_data()
+{
+    QTest::addColumn<char>("decimal");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("comma_locale") << ',' << ";";
+    QTest::newRow("point_locale") << '.' << ",";
+}
+
+void TestEvaluationPage::studyCsv()
+{
+    QFETCH(char, decimal);
+    QFETCH(QString, separator);
+    QTemporaryDir dir;
+    SetProgramFolder(dir.path());
+    vcl::SetSaveDialogResponder([](const vcl::TSaveDialogRequest &) { return std::optional<QString>("konvergenz"); });
+    w.SetUp(true, decimal);
+    Try(decimal == ',' ? "-13,6057" : "-13.6057");
+    Try("-13");
+    ShowPage();
+    Select1s();
+    QTest::mouseClick(Page().StudyButton(), Qt::LeftButton);
+    QVERIFY(Page().WaitForStudy(30000));
+    QTest::mouseClick(Page().StudySaveButton(), Qt::LeftButton);
+    vcl::SetSaveDialogResponder(nullptr);
+    SetProgramFolder(QString());
+    QDir::setCurrent(QDir::tempPath());
+    QVERIFY2(w.Errors().isEmpty(), qPrintable(w.Errors().join('|')));
+    QFile file(dir.filePath("Daten/konvergenz.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines[0], QStringList({"Element", "Zustand", "Schrittzahl", "xmax in pm", "E(N) in eV"}).join(separator));
+    const QStringList energies = Column(Page().StudyTable(), "E(N) in eV");
+    QCOMPARE(lines[1], QStringList({"H", "1s", "1000", "390", energies[0]}).join(separator));
+    QCOMPARE(lines[8], QStringList({"H", "1s", "1000000", "780", energies[7]}).join(separator));
+    QCOMPARE(energies[0], decimal == ',' ? QString("-13,504097") : QString("-13.504097"));
+}
 
 // Digests of the new pictures and numbers as they first came out, so that a
 // rework of canvas or solver that moves a pixel or a bit shows here: the

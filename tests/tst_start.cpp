@@ -74,6 +74,13 @@ void TestStart::commandLine_data()
         row("qtPlatformThenHelp", QStringList{"-platform", "offscreen", "--help"}) << 0 << help << QStringList();
         row("qtPlatformThenUnknown", QStringList{"-platform", "offscreen", "--farbe"})
             << 2 << QStringList() << QStringList{"Unbekannte Option „--farbe“."};
+        row("zoomInHelp", QStringList{"--help"}) << 0 << QStringList{"--zoom <F>", "Beamer", "(F von 1 bis 3)"}
+                                                 << QStringList();
+        const QStringList badZoom{"--zoom braucht einen Faktor von 1 bis 3, etwa 1,5", "wasserstoff --help"};
+        row("zoomAboveThree", QStringList{"--zoom", "3,5"}) << 2 << QStringList() << badZoom;
+        row("zoomBelowOne", QStringList{"--zoom=0.5"}) << 2 << QStringList() << badZoom;
+        row("zoomNoNumber", QStringList{"--zoom", "groß"}) << 2 << QStringList() << QStringList{"„groß“ ist keiner"};
+        row("zoomWithoutValue", QStringList{"--zoom"}) << 2 << QStringList() << QStringList{"zoom"};
     }
 }
 
@@ -102,13 +109,15 @@ void TestStart::commandLine()
     QVERIFY(!r.out.contains(QStringLiteral("quit-after-start")));
 }
 
-// Shows the window, paints it once and ends by itself with 0.
+// Shows the window, paints it once and ends by itself with 0; zoomed, too.
 void TestStart::quitAfterStart()
 {
-    const Run r = Start({QStringLiteral("--quit-after-start")});
-    QVERIFY2(r.finished, "the window did not end by itself");
-    QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, QString());
+    for (const QStringList &zoom : {QStringList(), QStringList{"--zoom", "1,5"}, QStringList{"--zoom=2"}}) {
+        const Run r = Start(zoom + QStringList{QStringLiteral("--quit-after-start")});
+        QVERIFY2(r.finished, qPrintable(zoom.join(' ') + QStringLiteral(": the window did not end by itself")));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStart)

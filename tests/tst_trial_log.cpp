@@ -80,6 +80,7 @@ private slots:
     void maximumRule_data();
     void maximumRule();
     void maximaOfManyAreCountedAndTheFirstKept();
+    void psiMaximaAsItsPlotMarksThem();
     void brackets_data();
     void brackets();
     void realRunsCountTheLevelsBetween_data();
@@ -245,6 +246,26 @@ void TestTrialLog::maximaOfManyAreCountedAndTheFirstKept()
     QCOMPARE(a.maximaPm.size(), solver::kKeptMaxima);
     QCOMPARE(a.maximaPm.front(), solver::MaximumRadiusPm(2, 1000, 1e-9L));
     QCOMPARE(rtl::FloatToStrGeneral(a.maximaPm[1], 4, 1), std::string("6"));
+}
+
+// Psi's own maxima (its plot marks them) over a run read in several parts:
+// the same as the markers' rule finds, sign changes and ties included.
+void TestTrialLog::psiMaximaAsItsPlotMarksThem()
+{
+    const std::size_t n = 300000;
+    std::vector<long double> w(n + 1, 0.0L), psi(n + 1);
+    for (std::size_t i = 0; i <= n; ++i)
+        psi[i] = static_cast<long double>((i * 7919) % 1009) - 504.0L; // both signs, many wiggles, some zeros
+    psi[1000] = psi[1001] = 2000; // a flat top: no maximum
+    const solver::RunAnalysis a = solver::AnalyseRun(w, psi, 1e-9L);
+    const std::vector<std::int32_t> all = AllMaxima(psi);
+    QVERIFY(all.size() > solver::kKeptMaxima);
+    QCOMPARE(a.psiMaximaCount, static_cast<std::int32_t>(all.size()));
+    QCOMPARE(a.psiMaximaPm.size(), solver::kKeptMaxima);
+    for (std::size_t k = 0; k < solver::kKeptMaxima; ++k)
+        QCOMPARE(a.psiMaximaPm[k], solver::MaximumRadiusPm(all[k], static_cast<std::int32_t>(n), 1e-9L));
+    // W's are its own.
+    QCOMPARE(a.maximaCount, 0);
 }
 
 // Entry sequences and the lines they give, lowest energy first per element.

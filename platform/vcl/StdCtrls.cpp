@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "PastedText.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace vcl {
@@ -10,6 +11,18 @@ TButton::TButton(const QString &caption, QWidget *parent) : TControlT<QPushButto
 {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { Fire(OnClick, this); });
+}
+
+void TButton::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 TComboBox::TComboBox(const QStringList &items, QWidget *parent) : TControlT<QComboBox>(parent)

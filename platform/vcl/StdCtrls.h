@@ -9,11 +9,16 @@
 
 namespace vcl {
 
+// A focused button takes Return and the keypad's Enter as it takes Space,
+// as on the desktops: it is pressed once per key press.
 class TButton : public TControlT<QPushButton> {
     Q_OBJECT
 public:
     TButton(const QString &caption, QWidget *parent);
     TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // A drop-down list with an editable text. OnSelect fires when the user

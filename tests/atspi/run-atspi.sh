@@ -1,0 +1,7 @@
+#!/bin/sh
+# The AT-SPI check on its own X server and session bus:
+#   tests/atspi/run-atspi.sh <program>
+set -e
+here=$(dirname "$0")
+exec timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    dbus-run-session -- /usr/bin/python3 "$here/atspi_e2e.py" "$@"
