@@ -70,6 +70,7 @@ void TTrialLogPage::Build()
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTable->setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
     FTable->horizontalHeader()->setStretchLastSection(true);
+    FTable->horizontalHeader()->setSectionResizeMode(FRows->columnCount() - 1, QHeaderView::Stretch);
     FTable->setToolTip(QStringLiteral("alle berechneten Energien, die neueste oben"));
 
     FBracketsLabel = new QLabel(this);
@@ -115,7 +116,7 @@ void TTrialLogPage::Build()
     setTabOrder(FClearButton, FSaveButton);
     setTabOrder(FSaveButton, FEarlierCurvesBox);
 
-    FTable->resizeColumnsToContents();
+    FitColumns();
     RefreshBrackets();
     if (FRows->rowCount() > 0)
         FTable->selectRow(0);
@@ -169,8 +170,7 @@ void TTrialLogPage::showEvent(QShowEvent *event)
     if (!Built()) {
         Build();
     } else if (FColumnsStale) {
-        FTable->resizeColumnsToContents();
-        FColumnsStale = false;
+        FitColumns();
     }
 }
 
@@ -181,6 +181,28 @@ QStringList TTrialLogPage::Headings()
             QStringLiteral("Psi"),        QStringLiteral("Psi'"),          QStringLiteral("Knoten"),
             QStringLiteral("Psi am Ende"), QStringLiteral("Ende"),       QStringLiteral("W am Ende"),     QStringLiteral("W Ende / W max"),
             QStringLiteral("Maxima von W")};
+}
+
+QStringList TTrialLogPage::HeaderLabels()
+{
+    QStringList labels = Headings();
+    labels[3] = QStringLiteral("Energie\nin eV");
+    labels[4] = QStringLiteral("Schritt-\nzahl");
+    labels[5] = QStringLiteral("xmax\nin pm");
+    labels[9] = QStringLiteral("Psi am\nEnde");
+    labels[11] = QStringLiteral("W am\nEnde");
+    labels[12] = QStringLiteral("W Ende /\nW max");
+    return labels;
+}
+
+// Every column as wide as its cells and its heading need; the last one
+// takes the rest of the width, however many rows there are.
+void TTrialLogPage::FitColumns()
+{
+    const int last = FRows->columnCount() - 1;
+    for (int c = 0; c < last; ++c)
+        FTable->resizeColumnToContents(c);
+    FColumnsStale = false;
 }
 
 QStringList TTrialLogPage::Cells(const model::TrialEntry &e)
@@ -218,8 +240,7 @@ void TTrialLogPage::SetShowEarlierCurves(bool show)
 void TTrialLogPage::LogChanged()
 {
     if (FTable->isVisible()) {
-        FTable->resizeColumnsToContents();
-        FColumnsStale = false;
+        FitColumns();
     } else {
         FColumnsStale = true;
     }
