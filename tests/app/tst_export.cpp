@@ -1,4 +1,5 @@
 #include <UFunction.h>
+#include "DialogResponder.h"
 #include "FileHelpers.h"
 #include <SaveFileName.h>
 #include <UMyPopupmenu.h>
@@ -177,7 +178,7 @@ bool RunningAsRoot() { return geteuid() == 0; }
 Q_DECLARE_METATYPE(vcl::TModalResult)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class TestExport : public QObject {
+class TestExport : public QObject, private TDialogResponder {
     Q_OBJECT
 private slots:
     void init();
@@ -223,10 +224,6 @@ private:
     vcl::TImage *theory = nullptr;
     TMyPopupmenu *menu = nullptr;
 
-    QList<vcl::TBoxRequest> boxes;
-    vcl::TModalResult confirmAnswer = vcl::mrYes;
-    QList<vcl::TSaveDialogRequest> requests;
-    std::optional<QString> dialogAnswer;
 };
 
 void TestExport::init()
@@ -246,24 +243,12 @@ void TestExport::init()
     theory->SetPicture(TheoryPicture());
     menu = new TMyPopupmenu;
 
-    boxes.clear();
-    requests.clear();
-    confirmAnswer = vcl::mrYes;
-    dialogAnswer.reset();
-    vcl::SetBoxResponder([this](const vcl::TBoxRequest &r) {
-        boxes << r;
-        return r.kind == vcl::TBoxKind::Confirmation ? confirmAnswer : vcl::mrOk;
-    });
-    vcl::SetSaveDialogResponder([this](const vcl::TSaveDialogRequest &r) {
-        requests << r;
-        return dialogAnswer;
-    });
+    InstallResponders();
 }
 
 void TestExport::cleanup()
 {
-    vcl::SetBoxResponder(nullptr);
-    vcl::SetSaveDialogResponder(nullptr);
+    RemoveResponders();
     SetProgramFolder(QString());
     delete menu;
     delete window;

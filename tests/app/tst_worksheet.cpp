@@ -2,6 +2,7 @@
 // PNG, the clipboard, printing and the samples as CSV; through the menu and
 // through the window's shortcuts.
 #include "WindowFixture.h"
+#include "DialogResponder.h"
 #include "FileHelpers.h"
 
 #include <SampleExport.h>
@@ -148,7 +149,7 @@ struct Plots {
 
 } // namespace
 
-class TestWorksheet : public QObject {
+class TestWorksheet : public QObject, private TDialogResponder {
     Q_OBJECT
 private slots:
     void init();
@@ -189,14 +190,10 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir;
     QString savedCurrent;
-    QList<vcl::TBoxRequest> boxes;
-    QList<vcl::TSaveDialogRequest> requests;
-    std::optional<QString> dialogAnswer;
     // "Werte speichern"'s follow-up: asked, and answered with the option
     // that begins so (none: cancelled).
     QList<vcl::TChoiceRequest> choices;
     QString choiceAnswer;
-    vcl::TModalResult confirmAnswer = vcl::mrYes;
     int printRequests = 0;
     QString printTo; // PDF file the printer writes; empty: cancel
     QString printProposed;                 // the file the print dialog would offer
@@ -210,20 +207,9 @@ void TestWorksheet::init()
     QVERIFY(dir->isValid());
     savedCurrent = QDir::currentPath();
     SetProgramFolder(dir->path());
-    boxes.clear();
-    requests.clear();
-    dialogAnswer.reset();
-    confirmAnswer = vcl::mrYes;
+    InstallResponders();
     printRequests = 0;
     printTo.clear();
-    vcl::SetBoxResponder([this](const vcl::TBoxRequest &r) {
-        boxes << r;
-        return r.kind == vcl::TBoxKind::Confirmation ? confirmAnswer : vcl::mrOk;
-    });
-    vcl::SetSaveDialogResponder([this](const vcl::TSaveDialogRequest &r) {
-        requests << r;
-        return dialogAnswer;
-    });
     choices.clear();
     choiceAnswer = QStringLiteral("Alle");
     vcl::SetChoiceResponder([this](const vcl::TChoiceRequest &r) -> std::optional<int> {
@@ -248,8 +234,7 @@ void TestWorksheet::init()
 
 void TestWorksheet::cleanup()
 {
-    vcl::SetBoxResponder(nullptr);
-    vcl::SetSaveDialogResponder(nullptr);
+    RemoveResponders();
     vcl::SetPrintDialogResponder(nullptr);
     vcl::SetChoiceResponder(nullptr);
     SetProgramFolder(QString());
@@ -794,6 +779,7 @@ void TestWorksheet::menuEntries()
     const auto untranslate = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
     WindowFixture fx;
     fx.SetUp();
+    InstallResponders(); // this test's answers and records, not the window's own
     fx.ShowCalculator();
     TForm1 &f = *fx.form;
     QStringList shown;
@@ -849,6 +835,7 @@ void TestWorksheet::shortcuts()
     QFETCH(QString, picture);
     WindowFixture fx;
     fx.SetUp();
+    InstallResponders(); // this test's answers and records, not the window's own
     TForm1 &f = *fx.form;
     f.Button1->click(); // a computed hydrogen ground state
     QVERIFY(fx.Errors().isEmpty());
@@ -916,6 +903,7 @@ void TestWorksheet::ctrlCInAFieldCopiesItsText()
 {
     WindowFixture fx;
     fx.SetUp();
+    InstallResponders(); // this test's answers and records, not the window's own
     fx.ShowCalculator();
     TForm1 &f = *fx.form;
     f.LabeledEdit4->setFocus();
@@ -933,6 +921,7 @@ void TestWorksheet::captionOfTheWindow()
 {
     WindowFixture fx;
     fx.SetUp();
+    InstallResponders(); // this test's answers and records, not the window's own
     TForm1 &f = *fx.form;
     f.Button1->click();
     QVERIFY(fx.Errors().isEmpty());

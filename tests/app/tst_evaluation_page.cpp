@@ -446,8 +446,8 @@ void TestEvaluationPage::studyCsv()
     QFETCH(QString, separator);
     QTemporaryDir dir;
     SetProgramFolder(dir.path());
-    vcl::SetSaveDialogResponder([](const vcl::TSaveDialogRequest &) { return std::optional<QString>("konvergenz"); });
     w.SetUp(true, decimal);
+    w.dialogAnswer = QStringLiteral("konvergenz");
     Try(decimal == ',' ? "-13,6057" : "-13.6057");
     Try("-13");
     ShowPage();
@@ -455,7 +455,6 @@ void TestEvaluationPage::studyCsv()
     QTest::mouseClick(Page().StudyButton(), Qt::LeftButton);
     QVERIFY(Page().WaitForStudy(30000));
     QTest::mouseClick(Page().StudySaveButton(), Qt::LeftButton);
-    vcl::SetSaveDialogResponder(nullptr);
     SetProgramFolder(QString());
     QDir::setCurrent(QDir::tempPath());
     QVERIFY2(w.Errors().isEmpty(), qPrintable(w.Errors().join('|')));

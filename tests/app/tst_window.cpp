@@ -182,7 +182,7 @@ void TestWindow::closeAsks()
     QFETCH(int, answer);
     QFETCH(bool, closes);
     TForm1 &f = *fx.form;
-    fx.answer = static_cast<vcl::TModalResult>(answer);
+    fx.confirmAnswer = static_cast<vcl::TModalResult>(answer);
     const int beeps = vcl::BeepCount();
     if (how == "Button2")
         f.Button2->click();
@@ -193,7 +193,7 @@ void TestWindow::closeAsks()
     else
         f.close();
     QCOMPARE(vcl::BeepCount(), beeps + 1);
-    QCOMPARE(fx.boxes.size(), std::size_t{1});
+    QCOMPARE(fx.boxes.size(), qsizetype{1});
     QCOMPARE(fx.boxes[0].kind, vcl::TBoxKind::Confirmation);
     QCOMPARE(fx.boxes[0].caption, QString("Bestätigen"));
     QCOMPARE(fx.boxes[0].text, QString("Programm beenden?"));

@@ -139,17 +139,16 @@ void TestPins::commands()
     QFETCH(QString, psiSamples);
 
     TForm1 &f = *fx.form;
-    f.ComboBox1->SetItemIndex(element);
-    f.ComboBox1->SetText(f.ComboBox1->itemText(element));
-    f.ComboBox1Select(f.ComboBox1);
-    f.RadioGroup1->SetItemIndex(mode);
-    f.LabeledEdit4->SetText(energy);
-    f.Button1Click(f.Button1);
+    TWindowDriver &w = *fx.window;
+    w.ChooseElement(element);
+    w.ChooseMode(mode);
+    w.TypeEnergy(energy);
+    w.PressAutomatic();
     if (!manualEnergy.isEmpty()) {
-        f.LabeledEdit4->SetText(manualEnergy);
-        f.LabeledEdit2->SetText(psi0);
-        f.LabeledEdit1->SetText(range);
-        f.Button3Click(f.Button3);
+        w.TypeEnergy(manualEnergy);
+        w.TypePsi0(psi0);
+        w.TypeRange(range);
+        w.PressManual();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
 
@@ -291,7 +290,7 @@ void TestPins::vectorText()
     TFunction own(&parent, 0, 0, 150, 260);
     TFunction *plot = &own;
     if (window) {
-        fx.form->Button1Click(fx.form->Button1);
+        fx.window->PressAutomatic();
         plot = fx.form->Probability();
     } else {
         FillWave(own);
@@ -310,18 +309,17 @@ void TestPins::vectorText()
 void TestPins::logCsv()
 {
     TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     for (const char *e : {"-14", "-13,6057", "-13", "-1,5117"}) {
-        f.LabeledEdit4->SetText(QString::fromLatin1(e));
-        f.Button1Click(f.Button1);
+        w.TypeEnergy(QString::fromLatin1(e));
+        w.PressAutomatic();
     }
-    f.ComboBox1->SetItemIndex(1);
-    f.ComboBox1->SetText(f.ComboBox1->itemText(1));
-    f.ComboBox1Select(f.ComboBox1);
-    f.LabeledEdit4->SetText(QStringLiteral("-54,4228"));
-    f.Button1Click(f.Button1);
-    f.LabeledEdit1->SetText(QStringLiteral("500"));
-    f.Steps()->SetValue(2000);
-    f.Button3Click(f.Button3);
+    w.ChooseElement(1);
+    w.TypeEnergy(QStringLiteral("-54,4228"));
+    w.PressAutomatic();
+    w.TypeRange(QStringLiteral("500"));
+    w.SetSteps(2000);
+    w.PressManual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     const QByteArray csv = f.TrialLog()->CsvText().toUtf8();
     if (qEnvironmentVariableIsSet("PIN_DUMP")) {
@@ -341,13 +339,12 @@ void TestPins::earlierCurves()
     TForm1 &f = *fx.form;
     f.TrialLog()->EarlierCurvesBox()->click();
     for (const QString e : {"-14", "-13", "-10", "-13,6057"}) {
-        f.LabeledEdit4->SetText(e);
-        f.Button1Click(f.Button1);
+        fx.window->TypeEnergy(e);
+        fx.window->PressAutomatic();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     const QString w = QString(BitmapDigest(f.Probability()->Bitmap()));
-    f.RadioGroup1->SetItemIndex(1);
-    f.RadioGroup1Click(f.RadioGroup1);
+    fx.window->SwitchMode(1);
     const QString psi = QString(BitmapDigest(f.Psi()->Bitmap()));
     if (qEnvironmentVariableIsSet("PIN_DUMP")) {
         f.Probability()->Bitmap().save(QStringLiteral("/tmp/pin_earlier_w.png"));

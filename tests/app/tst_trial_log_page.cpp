@@ -167,15 +167,12 @@ private:
     QStringList Column(int column) const;
     WindowFixture fx;
     std::unique_ptr<QTemporaryDir> dir;
-    std::optional<QString> dialogAnswer;
 };
 
 void TestTrialLogPage::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     SetProgramFolder(dir->path());
-    dialogAnswer.reset();
-    vcl::SetSaveDialogResponder([this](const vcl::TSaveDialogRequest &) { return dialogAnswer; });
     fx.SetUp();
 }
 
@@ -436,10 +433,10 @@ void TestTrialLogPage::clearAsks()
     QFETCH(bool, yes);
     Automatic("-14");
     Automatic("-13");
-    fx.answer = yes ? vcl::mrYes : vcl::mrNo;
+    fx.confirmAnswer = yes ? vcl::mrYes : vcl::mrNo;
     fx.boxes.clear();
     QTest::mouseClick(Page().ClearButton(), Qt::LeftButton);
-    QCOMPARE(fx.boxes.size(), std::size_t{1});
+    QCOMPARE(fx.boxes.size(), qsizetype{1});
     QCOMPARE(fx.boxes[0].kind, vcl::TBoxKind::Confirmation);
     QCOMPARE(fx.boxes[0].text, QString("Protokoll leeren?"));
     QCOMPARE(Page().Table()->model()->rowCount(), yes ? 0 : 2);
@@ -471,7 +468,7 @@ void TestTrialLogPage::csvRoundTrip()
     Automatic("-13");
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
 
-    dialogAnswer = QStringLiteral("versuche"); // the dialog adds ".csv"
+    fx.dialogAnswer = QStringLiteral("versuche"); // the dialog adds ".csv"
     QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QFile file(dir->filePath("Daten/versuche.csv"));
@@ -509,7 +506,7 @@ void TestTrialLogPage::csvFailureLeavesTheOldFile()
 {
     Automatic("-14");
     QDir(dir->path()).mkpath("Daten/ordner.csv");
-    dialogAnswer = QStringLiteral("ordner.csv");
+    fx.dialogAnswer = QStringLiteral("ordner.csv");
     QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
     QCOMPARE(fx.Errors().size(), 1);
     QVERIFY2(fx.Errors()[0].startsWith("Datei \"" + QDir::toNativeSeparators(dir->filePath("Daten/ordner.csv")) +
@@ -521,14 +518,14 @@ void TestTrialLogPage::csvFailureLeavesTheOldFile()
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("alt\n");
     old.close();
-    fx.answer = vcl::mrNo;
-    dialogAnswer = QStringLiteral("alt.csv");
+    fx.confirmAnswer = vcl::mrNo;
+    fx.dialogAnswer = QStringLiteral("alt.csv");
     QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("alt\n"));
     old.close();
     QCOMPARE(QDir(dir->filePath("Daten")).entryList(QDir::Files), QStringList{"alt.csv"});
-    fx.answer = vcl::mrYes;
+    fx.confirmAnswer = vcl::mrYes;
     QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QVERIFY(old.readAll().startsWith("\xEF\xBB\xBFNr.;Befehl;"));

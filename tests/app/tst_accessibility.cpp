@@ -365,10 +365,10 @@ void TestAccessibility::returnPressesTheFocusedButton()
     QCOMPARE(f.Model().Log().Entries().size(), std::size_t{1});
     QCOMPARE(f.Probability()->XMax(), 3.9e-10L);
     // "beenden" asks, as a click does.
-    fx.answer = vcl::mrNo;
+    fx.confirmAnswer = vcl::mrNo;
     f.Button4->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.Button4, static_cast<Qt::Key>(key), mods);
-    QCOMPARE(fx.boxes.size(), std::size_t{1});
+    QCOMPARE(fx.boxes.size(), qsizetype{1});
     QCOMPARE(fx.boxes.front().text, QString("Programm beenden?"));
 }
 

@@ -1,36 +1,36 @@
-// A fresh main window per test with every modal box answered and recorded.
+// A fresh main window per test with every modal box answered and recorded,
+// and a driver for its calculator page.
 #pragma once
+
+#include "DialogResponder.h"
+#include "WindowDriver.h"
 
 #include <URadivon.h>
 #include <UFunction.h>
 #include <UMySpinEdit.h>
 
-#include <vcl/Dialogs.h>
 #include <rtl/SysUtils.h>
 
 #include <QApplication>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-struct WindowFixture {
+struct WindowFixture : TDialogResponder {
     std::unique_ptr<TForm1> form;
-    std::vector<vcl::TBoxRequest> boxes;
-    vcl::TModalResult answer = vcl::mrYes;
+    std::optional<TWindowDriver> window;
     std::vector<vcl::TCanvasCall> probabilityCalls, psiCalls;
 
     void SetUp(bool show = true, char separator = ',')
     {
         rtl::SetDecimalSeparator(separator);
-        boxes.clear();
         probabilityCalls.clear();
         psiCalls.clear();
-        vcl::SetBoxResponder([this](const vcl::TBoxRequest &r) {
-            boxes.push_back(r);
-            return r.kind == vcl::TBoxKind::Confirmation ? answer : vcl::mrOk;
-        });
+        InstallResponders();
         form = std::make_unique<TForm1>();
+        window.emplace(*form);
         form->Probability()->Canvas().SetRecorder(&probabilityCalls);
         form->Psi()->Canvas().SetRecorder(&psiCalls);
         if (show) {
@@ -44,18 +44,9 @@ struct WindowFixture {
     {
         // Closing asks; let the window go without a question.
         form->OnCloseQuery = nullptr;
+        window.reset();
         form.reset();
-        vcl::SetBoxResponder(nullptr);
-    }
-
-    // Errors shown so far, as the box shows them.
-    QStringList Errors() const
-    {
-        QStringList out;
-        for (const auto &b : boxes)
-            if (b.kind == vcl::TBoxKind::Error)
-                out << b.text;
-        return out;
+        RemoveResponders();
     }
 
     // Each Draw starts by clearing the picture with one Rectangle.
@@ -72,16 +63,15 @@ struct WindowFixture {
     // at energy over that range (pm) with that step count.
     void AutomaticThenManual(int mode, const QString &energy, const QString &range = {}, int steps = 0)
     {
-        TForm1 &f = *form;
-        f.RadioGroup1->SetItemIndex(mode);
-        f.LabeledEdit4->SetText(range.isEmpty() ? energy : QStringLiteral("-13,6057"));
-        f.Button1Click(f.Button1);
+        window->ChooseMode(mode);
+        window->TypeEnergy(range.isEmpty() ? energy : QStringLiteral("-13,6057"));
+        window->PressAutomatic();
         if (range.isEmpty())
             return;
-        f.LabeledEdit4->SetText(energy);
-        f.LabeledEdit1->SetText(range);
-        f.Steps()->SetValue(steps);
-        f.Button3Click(f.Button3);
+        window->TypeEnergy(energy);
+        window->TypeRange(range);
+        window->SetSteps(steps);
+        window->PressManual();
     }
 
     void ShowCalculator()
