@@ -33,8 +33,9 @@ const char *FieldMessage(TField field)
 
 std::string ElementName(std::int32_t z)
 {
-    return z >= 1 && z <= static_cast<std::int32_t>(kElementNames.size()) ? kElementNames[static_cast<std::size_t>(z - 1)]
-                                                                           : std::string();
+    return z >= 1 && z <= static_cast<std::int32_t>(kElementNames.size())
+               ? kElementNames[static_cast<std::size_t>(z - 1)]
+               : std::string();
 }
 
 InputError::InputError(TField field) : rtl::Exception(FieldMessage(field)), FField(field) {}

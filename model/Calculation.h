@@ -48,7 +48,7 @@ struct Inputs {
     std::int32_t z = 1;
     long double energy = 0; // eV
     std::string energyText;
-    long double xmax = 0; // m
+    long double xmax = 0;  // m
     std::string rangeText; // pm
     long double psi0 = 0;
     std::string psi0Text;

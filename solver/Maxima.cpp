@@ -19,7 +19,7 @@ std::int32_t NextMaximum(std::span<const long double> samples, std::int32_t from
     std::uint64_t left = OrderKey(v + i - 1), here = OrderKey(v + i);
     for (; i <= last; ++i) {
         const std::uint64_t right = OrderKey(v + i + 1);
-        if (here >= left && here >= right && v[i] > v[i - 1] && v[i] > v[i + 1])
+        if (IsMarkedMaximum(v, i, count, left, here, right))
             return static_cast<std::int32_t>(i);
         left = here;
         here = right;

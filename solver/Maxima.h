@@ -3,8 +3,9 @@
 // disagree.
 #pragma once
 
+#include <rtl/Math.h>
+
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 namespace solver {
@@ -19,13 +20,20 @@ inline constexpr std::int32_t kNoMaximum = -1;
 // costs, so the keys sort out the candidates for the strict comparison.
 inline std::uint64_t OrderKey(const long double *p)
 {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, p, 8);
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char *>(p) + 8, 2);
-    signExponent |= static_cast<std::uint16_t>((signExponent & 0x7FFF) == 0 && (significand >> 63) != 0);
-    const std::uint64_t u = (std::uint64_t{signExponent} << 48) | (significand >> 16);
-    return (signExponent & 0x8000) != 0 ? ~u : u | (std::uint64_t{1} << 63);
+    const rtl::fp::ExtendedBits b = rtl::fp::BitsOf(p);
+    const auto signExponent =
+        static_cast<std::uint16_t>(b.signExponent | static_cast<std::uint16_t>(b.Exponent() == 0 && b.IntegerBit()));
+    const std::uint64_t u = (std::uint64_t{signExponent} << 48) | (b.significand >> 16);
+    return b.Negative() ? ~u : u | (std::uint64_t{1} << 63);
+}
+
+// The rule itself at sample i of v[0..count], given the order keys of
+// samples i - 1, i and i + 1: 2 <= i <= count - 2 and v[i] above both
+// neighbours. The keys only sort out candidates cheaply.
+inline bool IsMarkedMaximum(const long double *v, std::int64_t i, std::int64_t count, std::uint64_t leftKey,
+                            std::uint64_t key, std::uint64_t rightKey)
+{
+    return key >= leftKey && key >= rightKey && i >= 2 && i <= count - 2 && v[i] > v[i - 1] && v[i] > v[i + 1];
 }
 
 // Samples 0..count of a curve (count + 1 values). A marked maximum is a

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -20,13 +19,9 @@ int SignOf(long double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 // A normal number's sign is its sign bit.
 inline int SignOf(const long double *p)
 {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, p, 8);
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char *>(p) + 8, 2);
-    const unsigned exponent = signExponent & 0x7FFFU;
-    if (exponent - 1 < 0x7FFEU && (significand >> 63) != 0) [[likely]]
-        return (signExponent & 0x8000) != 0 ? -1 : 1;
+    const rtl::fp::ExtendedBits b = rtl::fp::BitsOf(p);
+    if (b.Exponent() - 1 < 0x7FFEU && b.IntegerBit()) [[likely]]
+        return b.Negative() ? -1 : 1;
     return SignOfUnusual(p);
 }
 
@@ -114,7 +109,7 @@ WPart ScanW(const long double *w, std::int32_t n, std::int32_t lo, std::int32_t 
             wMaxKey = here;
         }
         const std::uint64_t right = i < n ? OrderKey(w + i + 1) : 0;
-        if (here >= left && here >= right && i >= 2 && i <= n - 2 && w[i] > w[i - 1] && w[i] > w[i + 1]) {
+        if (IsMarkedMaximum(w, i, n, left, here, right)) {
             if (count < static_cast<std::int32_t>(kKeptMaxima))
                 r.firstMaxima[static_cast<std::size_t>(count)] = i;
             ++count;
@@ -144,11 +139,19 @@ unsigned PartCount(std::int32_t n)
 
 RunAnalysis AnalyseRun(std::span<const long double> w, std::span<const long double> psi, long double xmax)
 {
+    if (psi.size() < 2 || w.size() != psi.size())
+        return {};
+    return AnalyseRunInParts(w, psi, xmax, PartCount(static_cast<std::int32_t>(psi.size() - 1)));
+}
+
+RunAnalysis AnalyseRunInParts(std::span<const long double> w, std::span<const long double> psi, long double xmax,
+                              unsigned parts)
+{
     RunAnalysis a;
     if (psi.size() < 2 || w.size() != psi.size())
         return a;
     const auto n = static_cast<std::int32_t>(psi.size() - 1);
-    const unsigned parts = PartCount(n);
+    parts = std::clamp(parts, 1U, static_cast<unsigned>(n) + 1);
     // Part k covers samples bounds[k]..bounds[k + 1] - 1 of both arrays;
     // psi's sample 0 is not looked at.
     std::vector<std::int32_t> bounds(parts + 1);

@@ -45,4 +45,10 @@ struct RunAnalysis {
 // node and +, 0, + none.
 RunAnalysis AnalyseRun(std::span<const long double> w, std::span<const long double> psi, long double xmax);
 
+// The same read in exactly parts consecutive parts (at least 1, at most
+// n + 1), each but the first on a thread of its own; AnalyseRun picks the
+// count by the run's size and the cores. Every count gives the same result.
+RunAnalysis AnalyseRunInParts(std::span<const long double> w, std::span<const long double> psi, long double xmax,
+                              unsigned parts);
+
 } // namespace solver

@@ -110,7 +110,8 @@ std::vector<std::pair<int, int>> CurveRows(const TPlotPicture &plot)
             continue;
         row = std::clamp(row, -1, area.height);
         if (t >= 0)
-            rows[static_cast<std::size_t>(t)] = {std::min(row, t > c0 ? previous : row), std::max(row, t > c0 ? previous : row)};
+            rows[static_cast<std::size_t>(t)] = {std::min(row, t > c0 ? previous : row),
+                                                 std::max(row, t > c0 ? previous : row)};
         previous = row;
     }
     return rows;

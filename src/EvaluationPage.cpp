@@ -4,6 +4,7 @@
 #include "ConvergencePlot.h"
 #include "DrawnPicture.h"
 #include "EnergyLadder.h"
+#include "CsvLine.h"
 #include "SaveFileName.h"
 #include "UFunction.h"
 
@@ -35,15 +36,6 @@
 namespace {
 
 QString General(long double v, int precision) { return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, 2)); }
-
-QString CsvField(const QString &field, QChar separator)
-{
-    if (!field.contains(separator) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')))
-        return field;
-    QString quoted = field;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 template <class T>
 T *Named(T *w, const QString &name, const QString &tip = {})
@@ -443,19 +435,12 @@ void TEvaluationPage::RefreshStudy()
 
 QString TEvaluationPage::StudyCsvText() const
 {
-    const QChar separator = rtl::DecimalSeparator() == ',' ? QLatin1Char(';') : QLatin1Char(',');
-    const auto line = [separator](const QStringList &fields) {
-        QStringList out;
-        for (const QString &f : fields)
-            out << CsvField(f, separator);
-        return out.join(separator) + QLatin1Char('\n');
-    };
     if (!FStudy)
         return {};
-    QString text = line(QStringList{QStringLiteral("Element"), QStringLiteral("Zustand")} + StudyHeadings());
+    QString text = CsvLine(QStringList{QStringLiteral("Element"), QStringLiteral("Zustand")} + StudyHeadings());
     for (const QStringList &cells :
          StudyCells(FStudy->rows, ExactValuesShown(), solver::ExactLevel(FStudy->bracket.z, FStudy->bracket.nodes + 1)))
-        text += line(QStringList{QString::fromStdString(FStudy->bracket.element), StatesText(FStudy->bracket)} + cells);
+        text += CsvLine(QStringList{QString::fromStdString(FStudy->bracket.element), StatesText(FStudy->bracket)} + cells);
     return text;
 }
 

@@ -39,6 +39,21 @@ void PaintPicture(QPainter &painter, vcl::TImage *target, const QRectF &rect)
     painter.restore();
 }
 
+namespace {
+
+// The picture painted on device, a vector writer whose output goes to
+// buffer; the writer is done with it once device is gone.
+void PaintOn(QPaintDevice &device, const QBuffer &buffer, vcl::TImage *target, QSize size, const QString &fileName)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        vcl::RaiseCreateError(fileName, buffer.errorString());
+    PaintPicture(painter, target, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+}
+
+} // namespace
+
 void WriteSvg(vcl::TImage *target, const QString &fileName)
 {
     const QSize size = PictureSize(target);
@@ -52,11 +67,7 @@ void WriteSvg(vcl::TImage *target, const QString &fileName)
         svg.setResolution(96);
         if (target)
             svg.setTitle(target->Name());
-        QPainter painter;
-        if (!painter.begin(&svg))
-            vcl::RaiseCreateError(fileName, buffer.errorString());
-        PaintPicture(painter, target, QRectF(QPointF(0, 0), QSizeF(size)));
-        painter.end();
+        PaintOn(svg, buffer, target, size, fileName);
     }
     vcl::WriteFileAtomically(fileName, buffer.data());
 }
@@ -74,11 +85,7 @@ void WritePdf(vcl::TImage *target, const QString &fileName)
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         if (target)
             pdf.setTitle(target->Name());
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            vcl::RaiseCreateError(fileName, buffer.errorString());
-        PaintPicture(painter, target, QRectF(QPointF(0, 0), QSizeF(size)));
-        painter.end();
+        PaintOn(pdf, buffer, target, size, fileName);
     }
     vcl::WriteFileAtomically(fileName, buffer.data());
 }

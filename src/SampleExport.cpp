@@ -44,7 +44,7 @@ std::vector<std::string> CsvParts(const TSampleTable &table, std::int32_t every)
     const std::vector<TSampleColumn> &columns = table.columns;
     if (columns.empty() || columns.front().samples.empty())
         return {};
-    const char separator = rtl::DecimalSeparator() == ',' ? ';' : ',';
+    const char separator = rtl::CsvSeparator();
     const Rows rows{columns, table.xmax, static_cast<std::int32_t>(columns.front().samples.size() - 1),
                     std::max(every, 1), separator};
     if (rows.count > 0)

@@ -1,5 +1,6 @@
 #include "TrialLogPage.h"
 
+#include "CsvLine.h"
 #include "SampleExport.h"
 #include "SaveFileName.h"
 #include "TrialLogTable.h"
@@ -40,22 +41,7 @@ QString MaximaText(const solver::RunAnalysis &a)
     return parts.join(QStringLiteral("; "));
 }
 
-QString CsvField(const QString &field, QChar separator)
-{
-    if (!field.contains(separator) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')))
-        return field;
-    QString quoted = field;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-template <class T>
-T *Hinted(T *control, const QString &hint)
-{
-    control->SetHint(hint);
-    control->SetShowHint(true);
-    return control;
-}
+using vcl::Hinted;
 
 } // namespace
 
@@ -84,6 +70,7 @@ void TTrialLogPage::Build()
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTable->setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
     FTable->horizontalHeader()->setStretchLastSection(true);
+    FTable->horizontalHeader()->setSectionResizeMode(FRows->columnCount() - 1, QHeaderView::Stretch);
     FTable->setToolTip(QStringLiteral("alle berechneten Energien, die neueste oben"));
 
     FBracketsLabel = new QLabel(this);
@@ -129,7 +116,7 @@ void TTrialLogPage::Build()
     setTabOrder(FClearButton, FSaveButton);
     setTabOrder(FSaveButton, FEarlierCurvesBox);
 
-    FTable->resizeColumnsToContents();
+    FitColumns();
     RefreshBrackets();
     if (FRows->rowCount() > 0)
         FTable->selectRow(0);
@@ -183,8 +170,7 @@ void TTrialLogPage::showEvent(QShowEvent *event)
     if (!Built()) {
         Build();
     } else if (FColumnsStale) {
-        FTable->resizeColumnsToContents();
-        FColumnsStale = false;
+        FitColumns();
     }
 }
 
@@ -195,6 +181,28 @@ QStringList TTrialLogPage::Headings()
             QStringLiteral("Psi"),        QStringLiteral("Psi'"),          QStringLiteral("Knoten"),
             QStringLiteral("Psi am Ende"), QStringLiteral("Ende"),       QStringLiteral("W am Ende"),     QStringLiteral("W Ende / W max"),
             QStringLiteral("Maxima von W")};
+}
+
+QStringList TTrialLogPage::HeaderLabels()
+{
+    QStringList labels = Headings();
+    labels[3] = QStringLiteral("Energie\nin eV");
+    labels[4] = QStringLiteral("Schritt-\nzahl");
+    labels[5] = QStringLiteral("xmax\nin pm");
+    labels[9] = QStringLiteral("Psi am\nEnde");
+    labels[11] = QStringLiteral("W am\nEnde");
+    labels[12] = QStringLiteral("W Ende /\nW max");
+    return labels;
+}
+
+// Every column as wide as its cells and its heading need; the last one
+// takes the rest of the width, however many rows there are.
+void TTrialLogPage::FitColumns()
+{
+    const int last = FRows->columnCount() - 1;
+    for (int c = 0; c < last; ++c)
+        FTable->resizeColumnToContents(c);
+    FColumnsStale = false;
 }
 
 QStringList TTrialLogPage::Cells(const model::TrialEntry &e)
@@ -232,8 +240,7 @@ void TTrialLogPage::SetShowEarlierCurves(bool show)
 void TTrialLogPage::LogChanged()
 {
     if (FTable->isVisible()) {
-        FTable->resizeColumnsToContents();
-        FColumnsStale = false;
+        FitColumns();
     } else {
         FColumnsStale = true;
     }
@@ -252,7 +259,7 @@ QStringList TTrialLogPage::BracketLines() const
     return lines;
 }
 
-void TTrialLogPage::RefreshBrackets() { FBracketsLabel->setText(BracketLines().join('\n')); }
+void TTrialLogPage::RefreshBrackets() { FBracketsLabel->setText(BracketLines().join(QLatin1Char('\n'))); }
 
 const model::TrialEntry *TTrialLogPage::SelectedEntry() const
 {
@@ -264,21 +271,14 @@ const model::TrialEntry *TTrialLogPage::SelectedEntry() const
 
 QString TTrialLogPage::CsvText() const
 {
-    const QChar separator = rtl::DecimalSeparator() == ',' ? QLatin1Char(';') : QLatin1Char(',');
-    const auto line = [separator](const QStringList &fields) {
-        QStringList out;
-        for (const QString &f : fields)
-            out << CsvField(f, separator);
-        return out.join(separator) + QLatin1Char('\n');
-    };
-    QString text = line(Headings());
+    QString text = CsvLine(Headings());
     const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        text += line(Cells(*it));
+        text += CsvLine(Cells(*it));
     // Under the rows, after an empty line, what the page shows under them.
     text += QLatin1Char('\n');
     for (const QString &bracket : BracketLines())
-        text += line({bracket});
+        text += CsvLine({bracket});
     return text;
 }
 

@@ -32,6 +32,9 @@ public:
     // The table's and the CSV file's lines, newest entry first; the file
     // has the bracket lines under the rows.
     static QStringList Headings();
+    // The headings as the table shows them, some on two lines to leave the
+    // width to the values.
+    static QStringList HeaderLabels();
     static QStringList Cells(const model::TrialEntry &entry);
     QStringList BracketLines() const;
     QString CsvText() const;
@@ -64,6 +67,7 @@ protected:
 
 private:
     void LogChanged();
+    void FitColumns();
     void RefreshBrackets();
     const model::TrialEntry *SelectedEntry() const;
 

@@ -54,7 +54,8 @@ QVariant TTrialLogTable::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const std::size_t i = FCells.size() - 1 - static_cast<std::size_t>(index.row());
-    if (role == Qt::DisplayRole)
+    // The tip shows a cell the column is too narrow for.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return FCells[i].value(index.column());
     if (role == Qt::UserRole)
         return FCalculation.Log().Entries()[i].number;
@@ -63,7 +64,9 @@ QVariant TTrialLogTable::data(const QModelIndex &index, int role) const
 
 QVariant TTrialLogTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return TTrialLogPage::Headings().value(section);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return TTrialLogPage::HeaderLabels().value(section);
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole)
+        return TTrialLogPage::Headings().value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }

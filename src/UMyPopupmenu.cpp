@@ -1,4 +1,5 @@
 #include "UMyPopupmenu.h"
+#include "GermanDate.h"
 
 #include "PictureExport.h"
 #include "SaveFileName.h"
@@ -138,7 +139,7 @@ void TMyPopupmenu::PrintPicture(QObject *)
 {
     if (!FTarget)
         return;
-    const QString date = QLocale(QLocale::German).toString(QDate::currentDate(), QStringLiteral("dd.MM.yyyy"));
+    const QString date = GermanDate(QDate::currentDate());
     const QString caption = OnCaption ? OnCaption(FTarget) : date;
     QPointer<vcl::TImage> target = FTarget;
     QPrinter printer(QPrinter::HighResolution);

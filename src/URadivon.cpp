@@ -9,6 +9,7 @@
 #include "EvaluationPage.h"
 #include "SchoolSettings.h"
 #include "EnterKey.h"
+#include "GermanDate.h"
 
 #include <model/Calculation.h>
 #include <solver/Constants.h>
@@ -31,16 +32,9 @@
 
 namespace {
 
+using vcl::Hinted;
 using vcl::TLabeledEdit;
 using LP = TLabeledEdit::TLabelPosition;
-
-template <class T>
-T *Hinted(T *control, const QString &hint, bool show = true)
-{
-    control->SetHint(hint);
-    control->SetShowHint(show);
-    return control;
-}
 
 // The theory picture from the pixels the build stored for it, used in place
 // where they are aligned for 32-bit pixels (no copy, no decoding).
@@ -509,7 +503,7 @@ vcl::TImage *TForm1::CurrentPicture() const
 
 QString TForm1::PrintCaption(vcl::TImage *picture) const
 {
-    const QString date = QLocale(QLocale::German).toString(QDate::currentDate(), QStringLiteral("dd.MM.yyyy"));
+    const QString date = GermanDate(QDate::currentDate());
     auto *plot = qobject_cast<TFunction *>(picture);
     if (!plot)
         return (picture == TextImage ? QStringLiteral("Theorie") : picture->accessibleName()) + QStringLiteral(", ") + date;

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ProgramStart.h"
 #include "URadivon.h"
 
 #include <AppIdentity.h>
@@ -40,15 +41,6 @@ protected:
     // Ends the event loop as it stands: no window closes, nothing asks.
     void timerEvent(QTimerEvent *) override { QCoreApplication::exit(0); }
 };
-
-// The program speaks German whatever the user's language, Qt's own texts
-// ("Aufruf:", the buttons of the boxes, the file dialog) included.
-void InstallGermanQtTexts(QTranslator &texts)
-{
-    if (texts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&texts);
-}
 
 // The exit code when the command line ends the program before the window.
 std::optional<int> Answer(const TCommandLine &commandLine, bool understood)
@@ -160,19 +152,13 @@ int main(int argc, char *argv[])
     ApplyZoom(argc, argv);
 
     QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(WASSERSTOFF_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(WASSERSTOFF_APP_ID));
-    QTranslator qtTexts;
-    InstallGermanQtTexts(qtTexts);
+    const TProgramStart start;
 
     // Qt's own options (-platform, -style, ...) are gone from the arguments
     // by now.
     TCommandLine commandLine;
     if (const std::optional<int> exitCode = Answer(commandLine, commandLine.Parse(QCoreApplication::arguments())))
         return *exitCode;
-
-    const QString point = QLocale::system().decimalPoint();
-    rtl::SetDecimalSeparator(point.size() == 1 && point.at(0).unicode() < 128 ? point.at(0).toLatin1() : ',');
 
     TForm1 form;
     QuitAfterFirstPaint quitter;

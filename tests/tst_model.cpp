@@ -43,8 +43,8 @@ void Run(model::Calculation &c, const Command &cmd)
         return;
     }
     c.Automatic(cmd.z, "-13,6057");
-    c.Manual(cmd.z, cmd.energy.toStdString(), cmd.range.toStdString(), cmd.psi0.toStdString(),
-             c.LastInputs().dpsi0Text, cmd.steps);
+    c.Manual(cmd.z, cmd.energy.toStdString(), cmd.range.toStdString(), cmd.psi0.toStdString(), c.LastInputs().dpsi0Text,
+             cmd.steps);
 }
 
 } // namespace
@@ -85,18 +85,19 @@ void TestModel::commands_data()
     QTest::addColumn<QStringList>("texts"); // energy, range, psi(0), psi'(0) as logged
     QTest::addColumn<int>("nodes");
 
-    QTest::newRow("H_1s") << Command{"auto", 1, "-13.6057 ", {}, {}, 0} << "d459ad145c66af96" << "2d9e29ffa7491d5a"
-                          << QStringList{"-13,6057", "390", "5,64190E-01", "-1,06616E+10"} << 0;
-    QTest::newRow("H_2s") << Command{"auto", 1, "-3,4014", {}, {}, 0} << "717c7f73c8b28bcc" << "55b865ac0c4c0ac7"
-                          << QStringList{"-3,4014", "1040", "1,99470E-01", "-3,76944E+09"} << 1;
-    QTest::newRow("He_1s") << Command{"auto", 2, "-54,4228", {}, {}, 0} << "0e4c31afddd43fef" << "7176ad33f81d7632"
-                           << QStringList{"-54,4228", "260", "9,48850E-01", "-3,58613E+10"} << 0;
+    QTest::newRow("H_1s") << Command{"auto", 1, "-13.6057 ", {}, {}, 0} << "d459ad145c66af96"
+                          << "2d9e29ffa7491d5a" << QStringList{"-13,6057", "390", "5,64190E-01", "-1,06616E+10"} << 0;
+    QTest::newRow("H_2s") << Command{"auto", 1, "-3,4014", {}, {}, 0} << "717c7f73c8b28bcc"
+                          << "55b865ac0c4c0ac7" << QStringList{"-3,4014", "1040", "1,99470E-01", "-3,76944E+09"} << 1;
+    QTest::newRow("He_1s") << Command{"auto", 2, "-54,4228", {}, {}, 0} << "0e4c31afddd43fef"
+                           << "7176ad33f81d7632" << QStringList{"-54,4228", "260", "9,48850E-01", "-3,58613E+10"} << 0;
     QTest::newRow("negative_psi") << Command{"manual", 1, "-13,6057", " 390", "-5.64190E-01", 100000}
-                                  << "e0e660a2dc6eee5e" << "5ae586096c9588f0"
+                                  << "e0e660a2dc6eee5e"
+                                  << "5ae586096c9588f0"
                                   << QStringList{"-13,6057", "390", "-5,64190E-01", "-1,06616E+10"} << 0;
-    QTest::newRow("many_maxima") << Command{"manual", 1, "100000", "2000", "5,64190E-01", 100000}
-                                 << "7536b4b6bea421e0" << "299e02cb50805f8f"
-                                 << QStringList{"100000", "2000", "5,64190E-01", "-1,06616E+10"} << -1;
+    QTest::newRow("many_maxima") << Command{"manual", 1, "100000", "2000", "5,64190E-01", 100000} << "7536b4b6bea421e0"
+                                 << "299e02cb50805f8f" << QStringList{"100000", "2000", "5,64190E-01", "-1,06616E+10"}
+                                 << -1;
 }
 
 void TestModel::commands()
@@ -180,8 +181,8 @@ void TestModel::errors()
     const std::size_t logged = c.Log().Entries().size();
     try {
         if (manual)
-            c.Manual(command.z, command.energy.toStdString(), command.range.toStdString(),
-                     command.psi0.toStdString(), "0", command.steps);
+            c.Manual(command.z, command.energy.toStdString(), command.range.toStdString(), command.psi0.toStdString(),
+                     "0", command.steps);
         else
             c.Automatic(command.z, command.energy.toStdString());
         QFAIL("no error");
@@ -212,8 +213,8 @@ void TestModel::takeOver()
     QCOMPARE(automatic->psi0Text, c.Log().Entries().front().psi0Text);
     QCOMPARE(automatic->steps, 100000);
     const auto again = [&] {
-        c.Manual(automatic->z, automatic->energyText, automatic->rangeText, automatic->psi0Text,
-                 automatic->dpsi0Text, automatic->steps);
+        c.Manual(automatic->z, automatic->energyText, automatic->rangeText, automatic->psi0Text, automatic->dpsi0Text,
+                 automatic->steps);
         return c.Window(model::TQuantity::Psi).xMax == estimated && c.Log().Entries().back().xmax == estimated;
     };
     QVERIFY(again());

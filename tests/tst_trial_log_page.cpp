@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -153,6 +155,8 @@ private slots:
     void earlierCurvesLabelledClearOfThePlotsTexts();
     void earlierCurvesSwitchedFromTheMenu();
     void fiveMillionStepRunsCostKilobytes();
+    void columnsFitTheWidth_data();
+    void columnsFitTheWidth();
 
 private:
     TForm1 &F() { return *fx.form; }
@@ -223,10 +227,14 @@ void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
     QCOMPARE(Page().Table()->model()->rowCount(), 0);
     QVERIFY(!Page().EarlierCurvesBox()->isChecked());
     QCOMPARE(Page().BracketsLabel()->text(), QString("Noch kein Eigenwert eingegrenzt."));
-    QStringList headings;
-    for (int c = 0; c < Page().Table()->model()->columnCount(); ++c)
-        headings << Page().Table()->model()->headerData(c, Qt::Horizontal).toString();
+    // Some headings on two lines, each whole as the tip.
+    QStringList headings, tips;
+    for (int c = 0; c < Page().Table()->model()->columnCount(); ++c) {
+        headings << Page().Table()->model()->headerData(c, Qt::Horizontal).toString().replace("-\n", "").replace('\n', ' ');
+        tips << Page().Table()->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+    }
     QCOMPARE(headings, TTrialLogPage::Headings());
+    QCOMPARE(tips, TTrialLogPage::Headings());
     for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().BracketsLabel(), Page().ApplyButton(),
                                                        Page().ClearButton(), Page().SaveButton(),
                                                        Page().EarlierCurvesBox()})
@@ -955,6 +963,73 @@ void TestTrialLogPage::fiveMillionStepRunsCostKilobytes()
           full, full / 1048576.0);
     QVERIFY(kept < 400 * std::size_t{1024});
     QVERIFY(kept * 400 < full);
+}
+
+// At 1024 x 768 every column shows its heading and its values without a
+// horizontal scroll bar, and the last one fills the width, for any number
+// of rows (with a vertical scroll bar too); wider, the same.
+void TestTrialLogPage::columnsFitTheWidth_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("extreme"); // a manual run with the widest texts
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+        const QByteArray w = QByteArray::number(size.width());
+        QTest::addRow("%s_no_rows", w.constData()) << size << 0 << false;
+        QTest::addRow("%s_one_row", w.constData()) << size << 1 << false;
+        QTest::addRow("%s_long_cells", w.constData()) << size << 4 << false;
+        QTest::addRow("%s_more_rows_than_shown", w.constData()) << size << 30 << false;
+        QTest::addRow("%s_extreme_texts", w.constData()) << size << 4 << true;
+    }
+}
+
+void TestTrialLogPage::columnsFitTheWidth()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, runs);
+    QFETCH(bool, extreme);
+    // 3s's three maxima, 5s's five, then plain ones.
+    const QStringList energies{"-1,5117", "-0,5", "-13,6057", "-14"};
+    for (int i = 0; i < runs; ++i) {
+        F().LabeledEdit4->SetText(i < energies.size() ? energies[i] : QString::number(-20 + i * 0.5).replace('.', ','));
+        F().Button1Click(F().Button1);
+    }
+    if (runs >= 4) {
+        F().ComboBox1->SetItemIndex(1);
+        F().ComboBox1->SetText("He +");
+        F().ComboBox1Select(F().ComboBox1);
+        F().LabeledEdit4->SetText(extreme ? "-0,000001" : "-54,4228");
+        F().LabeledEdit1->SetText(extreme ? "123456,789" : "500");
+        F().Steps()->SetValue(2000);
+        F().Button3Click(F().Button3);
+    }
+    QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
+    F().resize(window);
+    F().PageControl1->SetActivePage(F().TabSheet4);
+    QApplication::processEvents();
+    QTableView *t = Page().Table();
+    QHeaderView *header = t->horizontalHeader();
+    QCOMPARE(t->verticalScrollBar()->isVisible(), runs >= 30);
+    QVERIFY(!t->horizontalScrollBar()->isVisible());
+    QCOMPARE(t->horizontalScrollBar()->maximum(), 0);
+    const int last = t->model()->columnCount() - 1;
+    int sum = 0;
+    for (int c = 0; c <= last; ++c)
+        sum += header->sectionSize(c);
+    QCOMPARE(sum, t->viewport()->width());
+    const QFontMetrics fm(t->font());
+    for (int c = 0; c <= last; ++c) {
+        QVERIFY2(header->sectionSizeHint(c) <= header->sectionSize(c), qPrintable(QString::number(c)));
+        for (int r = 0; r < t->model()->rowCount(); ++r) {
+            const QString text = t->model()->index(r, c).data().toString();
+            // The last column takes what the others leave: five maxima, or
+            // three beside extreme texts, may end in "…"; the tip has them.
+            if (c == last && (extreme || text.count(';') > 2))
+                QCOMPARE(t->model()->index(r, c).data(Qt::ToolTipRole).toString(), text);
+            else
+                QVERIFY2(fm.horizontalAdvance(text) + 6 <= header->sectionSize(c), qPrintable(text));
+        }
+    }
 }
 
 QTEST_MAIN(TestTrialLogPage)

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // Every extended real of the program is the x87 80-bit format: the solver's
 // rounding, the plot's order keys and the number formats rely on it.
@@ -21,6 +22,25 @@ static_assert(sizeof(long double) == 16 && __LDBL_MANT_DIG__ == 64 && __LDBL_MAX
               "long double must be the x87 80-bit extended format");
 
 namespace rtl::fp {
+
+// The 80 bits of an extended real as they lie in memory: the 64-bit
+// significand with its explicit integer bit, then sign and 15-bit exponent.
+struct ExtendedBits {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+
+    bool Negative() const { return (signExponent & 0x8000) != 0; }
+    unsigned Exponent() const { return signExponent & 0x7FFFU; }
+    bool IntegerBit() const { return (significand >> 63) != 0; }
+};
+
+inline ExtendedBits BitsOf(const long double *p)
+{
+    ExtendedBits b;
+    std::memcpy(&b.significand, p, 8);
+    std::memcpy(&b.signExponent, reinterpret_cast<const unsigned char *>(p) + 8, 2);
+    return b;
+}
 
 [[noreturn]] void RaiseZeroDivide();
 [[noreturn]] void RaiseInvalidOp();

@@ -227,6 +227,8 @@ char *Digits21(long double value, char *out)
 char DecimalSeparator() noexcept { return gDecimalSeparator.load(std::memory_order_relaxed); }
 void SetDecimalSeparator(char separator) noexcept { gDecimalSeparator.store(separator, std::memory_order_relaxed); }
 
+char CsvSeparator() noexcept { return DecimalSeparator() == ',' ? ';' : ','; }
+
 std::string Trim(std::string_view text)
 {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };

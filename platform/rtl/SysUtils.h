@@ -43,6 +43,9 @@ public:
 // The regional decimal separator, one setting for the whole process.
 char DecimalSeparator() noexcept;
 void SetDecimalSeparator(char separator) noexcept;
+// Between CSV fields: ";" under a decimal comma, "," under a decimal point,
+// so that spreadsheet programs open the file as it is.
+char CsvSeparator() noexcept;
 
 // Removes characters with codes 0 to 32 at both ends.
 std::string Trim(std::string_view text);

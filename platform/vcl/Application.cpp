@@ -58,7 +58,7 @@ bool TApplication::Dispatch(const std::function<void()> &handler)
 
 QString ErrorBoxText(const QString &message)
 {
-    if (!message.isEmpty() && message.back() > QChar('.'))
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         return message + QLatin1Char('.');
     return message;
 }

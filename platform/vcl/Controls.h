@@ -91,4 +91,13 @@ protected:
 // Converts Qt's mouse state into the platform's shift state.
 TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
+// control with its hint, shown as a tooltip unless show is false.
+template <class T>
+T *Hinted(T *control, const QString &hint, bool show = true)
+{
+    control->SetHint(hint);
+    control->SetShowHint(show);
+    return control;
+}
+
 } // namespace vcl

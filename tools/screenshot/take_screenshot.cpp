@@ -2,6 +2,7 @@
 // screenshot of the README and of the metainfo.
 // Usage: cmake --build build --target screenshot (writes docs/screenshot.png)
 
+#include <ProgramStart.h>
 #include <URadivon.h>
 
 #include <rtl/SysUtils.h>
@@ -9,11 +10,8 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPixmap>
 #include <QTest>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -24,10 +22,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Aufruf: %s <Bild.png>\n", argv[0]);
         return 2;
     }
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    const TProgramStart start;
     // As in a German classroom, whatever the machine's locale.
     rtl::SetDecimalSeparator(',');
     // Any box would be a fault here; none may wait for an answer.
