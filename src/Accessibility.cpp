@@ -258,7 +258,9 @@ void TAccessibility::Describe(TFunction *plot, model::TQuantity quantity)
     facts.title = plot->Title();
     facts.xmax = plot->XMax();
     facts.analysis = FAnalysis ? &*FAnalysis : nullptr;
-    facts.earlierCurves = FForm.TrialLog() && FForm.TrialLog()->ShowEarlierCurves();
+    // The curves the plot's drawing lays under its own.
+    if (FForm.TrialLog() && FForm.TrialLog()->ShowEarlierCurves())
+        facts.earlierCurves = static_cast<int>(FForm.Model().EarlierCurves(quantity, FForm.NuclearCharge()).size());
     facts.exactCurve = FForm.Evaluation() && FForm.Evaluation()->ExactSolutionShown();
     const QString text = DescribePlot(facts);
     // Only a change is announced.

@@ -56,8 +56,10 @@ QString DescribePlot(const TPlotFacts &f)
         parts << MaximaText(a.maximaCount, a.maximaPm);
     parts << QStringLiteral("%1 Knoten.").arg(a.nodes);
     parts << QStringLiteral("Die Kurve %1.").arg(Text(model::EndingName(a.ending)));
-    if (f.earlierCurves)
-        parts << QStringLiteral("Frühere Kurven sind grau dahinter gezeichnet.");
+    if (f.earlierCurves == 1)
+        parts << QStringLiteral("1 frühere Kurve ist grau dahinter gezeichnet.");
+    else if (f.earlierCurves > 1)
+        parts << QStringLiteral("%1 frühere Kurven sind grau dahinter gezeichnet.").arg(f.earlierCurves);
     if (f.exactCurve)
         parts << QStringLiteral("Die exakte Kurve ist eingezeichnet.");
     return parts.join(QLatin1Char(' '));

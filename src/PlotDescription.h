@@ -20,7 +20,7 @@ struct TPlotFacts {
     // Of the run the plot shows; null before the first run and while a run
     // is not analysed (one that failed on its way).
     const solver::RunAnalysis *analysis = nullptr;
-    bool earlierCurves = false;
+    int earlierCurves = 0; // grey curves drawn under the plot's own
     bool exactCurve = false;
 };
 

@@ -185,24 +185,25 @@ void TestAccessibility::describePlot_data()
     QTest::addColumn<int>("quantity");
     QTest::addColumn<int>("maxima");
     QTest::addColumn<int>("ending");
-    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<int>("earlier");
     QTest::addColumn<QString>("expected");
     const QString head = QStringLiteral("He +:  -13,6 eV. r von 0 bis 200 pm. ");
     QTest::newRow("W, no maximum, runs away down")
-        << 0 << 0 << int(solver::TEnding::RunsAwayDown) << false
+        << 0 << 0 << int(solver::TEnding::RunsAwayDown) << 0
         << head + QStringLiteral("Kein Maximum. 2 Knoten. Die Kurve läuft weg (-).");
     QTest::newRow("W, one maximum")
-        << 0 << 1 << int(solver::TEnding::Decays) << false
-        << head + QStringLiteral("1 Maximum: 10 pm. 2 Knoten. Die Kurve klingt ab.");
+        << 0 << 1 << int(solver::TEnding::Decays) << 1
+        << head + QStringLiteral("1 Maximum: 10 pm. 2 Knoten. Die Kurve klingt ab. 1 frühere Kurve ist grau dahinter "
+                                 "gezeichnet.");
     QTest::newRow("W, five maxima, all named")
-        << 0 << 5 << int(solver::TEnding::RunsAwayUp) << false
+        << 0 << 5 << int(solver::TEnding::RunsAwayUp) << 0
         << head + QStringLiteral("5 Maxima: 10 pm; 20 pm; 30 pm; 40 pm; 50 pm. 2 Knoten. Die Kurve läuft weg (+).");
     QTest::newRow("W, 250 maxima, the first five")
-        << 0 << 250 << int(solver::TEnding::Decays) << true
+        << 0 << 250 << int(solver::TEnding::Decays) << 5
         << head + QStringLiteral("250 Maxima, die ersten 5: 10 pm; 20 pm; 30 pm; 40 pm; 50 pm. 2 Knoten. Die Kurve "
-                                 "klingt ab. Frühere Kurven sind grau dahinter gezeichnet.");
+                                 "klingt ab. 5 frühere Kurven sind grau dahinter gezeichnet.");
     QTest::newRow("psi, its own maxima")
-        << 1 << 1 << int(solver::TEnding::Decays) << false
+        << 1 << 1 << int(solver::TEnding::Decays) << 0
         << head + QStringLiteral("1 Maximum: 1,5 pm. 2 Knoten. Die Kurve klingt ab.");
 }
 
@@ -211,7 +212,7 @@ void TestAccessibility::describePlot()
     QFETCH(int, quantity);
     QFETCH(int, maxima);
     QFETCH(int, ending);
-    QFETCH(bool, earlier);
+    QFETCH(int, earlier);
     QFETCH(QString, expected);
     solver::RunAnalysis a;
     a.nodes = 2;
@@ -273,20 +274,23 @@ void TestAccessibility::plotDescriptionsFollowTheRuns()
     QVERIFY(wText.contains(QStringLiteral("%1 Knoten").arg(a.nodes)));
     QVERIFY(wText.endsWith(QStringLiteral("Die Kurve %1.").arg(QString::fromStdString(model::EndingName(a.ending)))));
 
-    // The Wmax edit redraws: same run, same text; the switch of the
-    // Protokoll adds its line.
+    // The Wmax edit redraws: same run, same text. The switch of the
+    // Protokoll counts the grey curves drawn: none before a second run.
     f.Wmax()->SetValue(50);
     QCOMPARE(QAccessible::queryAccessibleInterface(f.Probability())->text(QAccessible::Description), wText);
     f.TrialLog()->EarlierCurvesBox()->click();
-    QVERIFY(QAccessible::queryAccessibleInterface(f.Probability())
-                ->text(QAccessible::Description)
-                .endsWith(QStringLiteral("Frühere Kurven sind grau dahinter gezeichnet.")));
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.Probability())->text(QAccessible::Description), wText);
+    f.LabeledEdit4->SetText(QStringLiteral("-14"));
+    f.Button1Click(f.Button1);
+    auto text = [&](TFunction *plot) { return QAccessible::queryAccessibleInterface(plot)->text(QAccessible::Description); };
+    QVERIFY2(text(f.Probability()).endsWith(QStringLiteral("1 frühere Kurve ist grau dahinter gezeichnet.")),
+             qPrintable(text(f.Probability())));
     QCheckBox *exact = f.Evaluation()->ExactSolutionBox();
     QVERIFY(exact->isEnabled());
     exact->click();
-    QVERIFY(QAccessible::queryAccessibleInterface(f.Psi())
-                ->text(QAccessible::Description)
-                .endsWith(QStringLiteral("Frühere Kurven sind grau dahinter gezeichnet. Die exakte Kurve ist eingezeichnet.")));
+    QVERIFY2(text(f.Psi()).endsWith(
+                 QStringLiteral("1 frühere Kurve ist grau dahinter gezeichnet. Die exakte Kurve ist eingezeichnet.")),
+             qPrintable(text(f.Psi())));
 }
 
 void TestAccessibility::descriptionBeforeAnyRun()
