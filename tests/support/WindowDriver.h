@@ -17,7 +17,16 @@ public:
     // The fields a student types into; None stands for any other control.
     enum class Field { None, Energy, Range, Psi0, Dpsi0, Steps, Wmax };
 
+    // The pages with a "beenden" button.
+    enum class Page { Theory, Calculator, Licence };
+
     explicit TWindowDriver(TForm1 &form) : F(form) {}
+
+    void OpenCalculator() { F.PageControl1->SetActivePage(F.TabSheet2); }
+    void ClickQuit(Page on)
+    {
+        (on == Page::Theory ? F.Button2 : on == Page::Calculator ? F.Button4 : F.Button5)->click();
+    }
 
     // Element by its place in the list (0: "H"), as selecting it does.
     void ChooseElement(int index)
@@ -35,6 +44,8 @@ public:
     void TypeElementName(const QString &text) { F.ComboBox1->SetText(text); }
     QString ElementName() const { return F.ComboBox1->Text(); }
     int NuclearCharge() const { return F.NuclearCharge(); }
+    int ElementIndex() const { return F.ComboBox1->ItemIndex(); } // -1 until one is chosen
+    int Mode() const { return F.RadioGroup1->ItemIndex(); }
 
     // 0: W(r), 1: Psi(r); takes effect with the next command.
     void ChooseMode(int mode) { F.RadioGroup1->SetItemIndex(mode); }
