@@ -22,7 +22,10 @@ public:
 
     explicit TWindowDriver(TForm1 &form) : F(form) {}
 
+    void OpenTheory() { F.PageControl1->SetActivePage(F.TabSheet1); }
     void OpenCalculator() { F.PageControl1->SetActivePage(F.TabSheet2); }
+    void OpenLog() { F.PageControl1->SetActivePage(F.TabSheet4); }
+    bool CalculatorOpen() const { return F.PageControl1->ActivePage() == F.TabSheet2; }
     void ClickQuit(Page on)
     {
         (on == Page::Theory ? F.Button2 : on == Page::Calculator ? F.Button4 : F.Button5)->click();
@@ -44,6 +47,7 @@ public:
     void TypeElementName(const QString &text) { F.ComboBox1->SetText(text); }
     QString ElementName() const { return F.ComboBox1->Text(); }
     int NuclearCharge() const { return F.NuclearCharge(); }
+    QString ListedElement(int index) const { return F.ComboBox1->itemText(index); }
     int ElementIndex() const { return F.ComboBox1->ItemIndex(); } // -1 until one is chosen
     int Mode() const { return F.RadioGroup1->ItemIndex(); }
 
@@ -70,14 +74,19 @@ public:
         default: Edit(field)->SetText(text);
         }
     }
-    // Focus, select all and type key by key, as at the keyboard.
-    void KeyInto(Field field, const QString &text)
+    // Select all and type key by key; the focus stays where it is.
+    void TypeKeys(Field field, const QString &text)
     {
         QWidget *w = KeyTarget(field);
-        w->setFocus();
         if (auto *line = qobject_cast<QLineEdit *>(w))
             line->selectAll();
         QTest::keyClicks(w, text);
+    }
+    // The same after moving the focus there, as at the keyboard.
+    void KeyInto(Field field, const QString &text)
+    {
+        Focus(field);
+        TypeKeys(field, text);
     }
     void PressKey(Field field, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -110,6 +119,7 @@ public:
     void ClickManual() { F.Button3->click(); }
     void MouseClickAutomatic() { QTest::mouseClick(F.Button1, Qt::LeftButton); }
     void MouseClickManual() { QTest::mouseClick(F.Button3, Qt::LeftButton); }
+    void MouseClickMode(int mode) { QTest::mouseClick(F.RadioGroup1->Button(mode), Qt::LeftButton); }
 
     QString Energy() const { return F.LabeledEdit4->Text(); }
     QString Range() const { return F.LabeledEdit1->Text(); }
@@ -131,6 +141,7 @@ public:
     // What the plots show; tests may also preset a sample to see a run write it.
     TFunction &WPlot() const { return *F.Probability(); }
     TFunction &PsiPlot() const { return *F.Psi(); }
+    vcl::TImage &TheoryPicture() const { return *F.TextImage; }
     const model::Calculation &Model() const { return F.Model(); }
 
 private:
