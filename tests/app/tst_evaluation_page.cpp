@@ -123,8 +123,8 @@ private slots:
 private:
     void Try(const char *energy)
     {
-        w.form->LabeledEdit4->SetText(QString::fromUtf8(energy));
-        w.form->Button1Click(w.form->Button1);
+        w.window->TypeEnergy(QString::fromUtf8(energy));
+        w.window->PressAutomatic();
     }
     void StudentPath()
     {
@@ -134,7 +134,7 @@ private:
     TEvaluationPage &Page() { return *w.form->Evaluation(); }
     void ShowPage()
     {
-        w.form->PageControl1->SetActivePage(w.form->TabSheet5);
+        w.window->OpenEvaluation();
         QApplication::processEvents();
     }
     // The 1s row of the bracket table.
@@ -364,9 +364,9 @@ void TestEvaluationPage::exactSolutionOnThePlots()
 {
     w.SetUp();
     Try("-13");
-    w.form->Button3Click(w.form->Button3); // the run that is drawn again below
-    const QImage before = w.form->Probability()->Bitmap().copy();
-    const QImage psiBefore = w.form->Psi()->Bitmap().copy();
+    w.window->PressManual(); // the run that is drawn again below
+    const QImage before = w.window->WPlot().Bitmap().copy();
+    const QImage psiBefore = w.window->PsiPlot().Bitmap().copy();
     ShowPage();
     QTest::mouseClick(Page().ExactSolutionBox(), Qt::LeftButton);
     const auto greens = [](const QImage &image) {
@@ -376,8 +376,8 @@ void TestEvaluationPage::exactSolutionOnThePlots()
                 n += image.pixel(x, y) == 0xFF006400;
         return n;
     };
-    QVERIFY(greens(w.form->Probability()->Bitmap()) > 100);
-    QVERIFY(greens(w.form->Psi()->Bitmap()) > 100);
+    QVERIFY(greens(w.window->WPlot().Bitmap()) > 100);
+    QVERIFY(greens(w.window->PsiPlot().Bitmap()) > 100);
     // Drawn before the red curve: it lies under it.
     const auto firstOf = [&](vcl::TColor color) {
         for (std::size_t i = 0; i < w.probabilityCalls.size(); ++i)
@@ -386,17 +386,17 @@ void TestEvaluationPage::exactSolutionOnThePlots()
         return -1;
     };
     w.probabilityCalls.clear();
-    w.form->Button3Click(w.form->Button3);
+    w.window->PressManual();
     QVERIFY(firstOf(0x006400) >= 0);
     QVERIFY(firstOf(0x006400) < firstOf(vcl::clRed));
     QTest::mouseClick(Page().ExactSolutionBox(), Qt::LeftButton);
-    QVERIFY(SamePixels(w.form->Probability()->Bitmap(), before));
-    QVERIFY(SamePixels(w.form->Psi()->Bitmap(), psiBefore));
+    QVERIFY(SamePixels(w.window->WPlot().Bitmap(), before));
+    QVERIFY(SamePixels(w.window->PsiPlot().Bitmap(), psiBefore));
     // Above 0 there is no level to show.
     QTest::mouseClick(Page().ExactSolutionBox(), Qt::LeftButton);
-    w.form->LabeledEdit4->SetText("2");
-    w.form->Button3Click(w.form->Button3);
-    QCOMPARE(greens(w.form->Probability()->Bitmap()), 0);
+    w.window->TypeEnergy("2");
+    w.window->PressManual();
+    QCOMPARE(greens(w.window->WPlot().Bitmap()), 0);
 }
 
 void TestEvaluationPage::ladderSavesAsVector()
@@ -527,7 +527,7 @@ void TestEvaluationPage::pins()
         Page().ExactSolutionBox()->click(); // the box's own handler, as a click runs it
         QApplication::processEvents();
         Try("-13");
-        got = BitmapDigest(what == "exact_on_W" ? w.form->Probability()->Bitmap() : w.form->Psi()->Bitmap());
+        got = BitmapDigest(what == "exact_on_W" ? w.window->WPlot().Bitmap() : w.window->PsiPlot().Bitmap());
     }
     QCOMPARE(QString::fromLatin1(got), digest);
 }

@@ -129,12 +129,11 @@ void TestPictureExport::init()
 
 Sample TestPictureExport::Plot(const QString &energy, bool psi, const QString &range, int steps)
 {
-    TForm1 &f = *fx.form;
     fx.AutomaticThenManual(psi ? 1 : 0, energy, range, steps);
     fx.probabilityCalls.clear();
     fx.psiCalls.clear();
     // Once more with the recorder looking: the texts of the last Draw.
-    TFunction *plot = psi ? f.Psi() : f.Probability();
+    TFunction *plot = psi ? &fx.window->PsiPlot() : &fx.window->WPlot();
     plot->Draw(plot->Title());
     return {plot, psi ? &fx.psiCalls : &fx.probabilityCalls};
 }

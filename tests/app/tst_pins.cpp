@@ -138,7 +138,6 @@ void TestPins::commands()
     QFETCH(QString, wSamples);
     QFETCH(QString, psiSamples);
 
-    TForm1 &f = *fx.form;
     TWindowDriver &w = *fx.window;
     w.ChooseElement(element);
     w.ChooseMode(mode);
@@ -153,13 +152,13 @@ void TestPins::commands()
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
 
     const QString got = QStringLiteral("%1 %2 %3 %4")
-                            .arg(QString(BitmapDigest(f.Probability()->Bitmap())),
-                                 QString(BitmapDigest(f.Psi()->Bitmap())), QString(SampleDigest(*f.Probability())),
-                                 QString(SampleDigest(*f.Psi())));
+                            .arg(QString(BitmapDigest(fx.window->WPlot().Bitmap())),
+                                 QString(BitmapDigest(fx.window->PsiPlot().Bitmap())), QString(SampleDigest(fx.window->WPlot())),
+                                 QString(SampleDigest(fx.window->PsiPlot())));
     const QString want = QStringLiteral("%1 %2 %3 %4").arg(wDigest, psiDigest, wSamples, psiSamples);
     if (qEnvironmentVariableIsSet("PIN_DUMP")) {
-        f.Probability()->Bitmap().save(QString("/tmp/pin_%1_w.png").arg(QTest::currentDataTag()));
-        f.Psi()->Bitmap().save(QString("/tmp/pin_%1_psi.png").arg(QTest::currentDataTag()));
+        fx.window->WPlot().Bitmap().save(QString("/tmp/pin_%1_w.png").arg(QTest::currentDataTag()));
+        fx.window->PsiPlot().Bitmap().save(QString("/tmp/pin_%1_psi.png").arg(QTest::currentDataTag()));
     }
     QCOMPARE(got, want);
 }
@@ -215,10 +214,9 @@ void TestPins::manyMaxima()
     QFETCH(int, mode);
     QFETCH(QString, wDigest);
     QFETCH(QString, psiDigest);
-    TForm1 &f = *fx.form;
     fx.AutomaticThenManual(mode, energy, range, steps);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(QString(BitmapDigest(f.Probability()->Bitmap())) + ' ' + QString(BitmapDigest(f.Psi()->Bitmap())),
+    QCOMPARE(QString(BitmapDigest(fx.window->WPlot().Bitmap())) + ' ' + QString(BitmapDigest(fx.window->PsiPlot().Bitmap())),
              wDigest + ' ' + psiDigest);
 }
 
@@ -291,7 +289,7 @@ void TestPins::vectorText()
     TFunction *plot = &own;
     if (window) {
         fx.window->PressAutomatic();
-        plot = fx.form->Probability();
+        plot = &fx.window->WPlot();
     } else {
         FillWave(own);
         own.Draw(QStringLiteral("H:  -13,6057 eV"));
@@ -343,12 +341,12 @@ void TestPins::earlierCurves()
         fx.window->PressAutomatic();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    const QString w = QString(BitmapDigest(f.Probability()->Bitmap()));
+    const QString w = QString(BitmapDigest(fx.window->WPlot().Bitmap()));
     fx.window->SwitchMode(1);
-    const QString psi = QString(BitmapDigest(f.Psi()->Bitmap()));
+    const QString psi = QString(BitmapDigest(fx.window->PsiPlot().Bitmap()));
     if (qEnvironmentVariableIsSet("PIN_DUMP")) {
-        f.Probability()->Bitmap().save(QStringLiteral("/tmp/pin_earlier_w.png"));
-        f.Psi()->Bitmap().save(QStringLiteral("/tmp/pin_earlier_psi.png"));
+        fx.window->WPlot().Bitmap().save(QStringLiteral("/tmp/pin_earlier_w.png"));
+        fx.window->PsiPlot().Bitmap().save(QStringLiteral("/tmp/pin_earlier_psi.png"));
     }
     QCOMPARE(w + ' ' + psi, QStringLiteral("a794d4df38aff920 1661b038ded13d6e"));
 }
