@@ -45,30 +45,30 @@ private:
     // After a first "automatisch": the field's text, then Enter in it or a
     // click on the button.
     Outcome Try(int field, const QString &text, const QString &psi0, const QString &energy, bool byEnter, int key);
-    void Automatic() { fx.form->Button1->click(); }
-    void Manual() { fx.form->Button3->click(); }
+    void Automatic() { fx.window->ClickAutomatic(); }
+    void Manual() { fx.window->ClickManual(); }
     WindowFixture fx;
 };
 
 void TestCommands::firstAutomatic()
 {
-    TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     Automatic();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(f.LabeledEdit1->Text(), QString("390"));
-    QCOMPARE(f.LabeledEdit2->Text(), QString("5,64190E-01"));
-    QCOMPARE(f.LabeledEdit3->Text(), QString("-1,06616E+10"));
-    QCOMPARE(f.Steps()->Value(), 100000);
-    QCOMPARE(f.Wmax()->Text(), QString("11"));
-    QVERIFY(f.Probability()->Visible());
-    QVERIFY(!f.Psi()->Visible());
-    QVERIFY(f.Panel1->Visible());
-    QCOMPARE(f.Probability()->Title(), QString("H:  -13,6057 eV"));
-    QCOMPARE(f.Psi()->Title(), QString("H:  -13,6057 eV"));
-    QCOMPARE(f.Probability()->Count(), 100000);
-    QCOMPARE(f.Probability()->XMax(), 3.9e-10L);
-    QCOMPARE(f.Probability()->YMax(), 0.11L);
-    QCOMPARE(f.Psi()->YMax(), 0.564190L);
+    QCOMPARE(w.Range(), QString("390"));
+    QCOMPARE(w.Psi0(), QString("5,64190E-01"));
+    QCOMPARE(w.Dpsi0(), QString("-1,06616E+10"));
+    QCOMPARE(w.Steps(), 100000);
+    QCOMPARE(w.WmaxText(), QString("11"));
+    QVERIFY(w.WPlot().Visible());
+    QVERIFY(!w.PsiPlot().Visible());
+    QVERIFY(w.PanelShown());
+    QCOMPARE(w.WPlot().Title(), QString("H:  -13,6057 eV"));
+    QCOMPARE(w.PsiPlot().Title(), QString("H:  -13,6057 eV"));
+    QCOMPARE(w.WPlot().Count(), 100000);
+    QCOMPARE(w.WPlot().XMax(), 3.9e-10L);
+    QCOMPARE(w.WPlot().YMax(), 0.11L);
+    QCOMPARE(w.PsiPlot().YMax(), 0.564190L);
     // Wmax was already 11: only the final drawing of each plot.
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 1);
     QCOMPARE(WindowFixture::Draws(fx.psiCalls), 1);
@@ -85,16 +85,16 @@ void TestCommands::pointLocaleReadsItsOwnTexts()
 {
     fx.TearDown();
     fx.SetUp(false, '.');
-    TForm1 &f = *fx.form;
-    QCOMPARE(f.LabeledEdit4->Text(), QString("-13.6057"));
+    TWindowDriver &w = *fx.window;
+    QCOMPARE(w.Energy(), QString("-13.6057"));
     Automatic();
-    QCOMPARE(f.LabeledEdit2->Text(), QString("5.64190E-01"));
-    QCOMPARE(f.Probability()->Title(), QString("H:  -13.6057 eV"));
-    f.LabeledEdit1->SetText("250,5");
+    QCOMPARE(w.Psi0(), QString("5.64190E-01"));
+    QCOMPARE(w.WPlot().Title(), QString("H:  -13.6057 eV"));
+    w.TypeRange("250,5");
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(f.LabeledEdit1->Text(), QString("250.5"));
-    QVERIFY(f.Panel1->Visible());
+    QCOMPARE(w.Range(), QString("250.5"));
+    QVERIFY(w.PanelShown());
 }
 
 void TestCommands::automaticPerElement_data()
@@ -120,17 +120,16 @@ void TestCommands::automaticPerElement()
     QFETCH(QString, xmax);
     QFETCH(QString, psi0);
     QFETCH(QString, dpsi0);
-    TForm1 &f = *fx.form;
-    f.ComboBox1->setCurrentIndex(index);
-    emit f.ComboBox1->activated(index);
-    QCOMPARE(f.NuclearCharge(), index + 1);
-    f.LabeledEdit4->SetText(energy);
+    TWindowDriver &w = *fx.window;
+    w.PickElement(index);
+    QCOMPARE(w.NuclearCharge(), index + 1);
+    w.TypeEnergy(energy);
     Automatic();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(f.LabeledEdit1->Text(), xmax);
-    QCOMPARE(f.LabeledEdit2->Text(), psi0);
-    QCOMPARE(f.LabeledEdit3->Text(), dpsi0);
-    QCOMPARE(f.Probability()->Title(), f.ComboBox1->Text() + ":  " + energy + " eV");
+    QCOMPARE(w.Range(), xmax);
+    QCOMPARE(w.Psi0(), psi0);
+    QCOMPARE(w.Dpsi0(), dpsi0);
+    QCOMPARE(w.WPlot().Title(), w.ElementName() + ":  " + energy + " eV");
 }
 
 void TestCommands::energyEntry_data()
@@ -153,38 +152,38 @@ void TestCommands::energyEntry()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QString, error);
-    TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     if (manual) {
         Automatic();
         fx.probabilityCalls.clear();
     }
-    const QString range = f.LabeledEdit1->Text();
-    f.LabeledEdit4->SetText(typed);
-    f.Button4->setFocus();
+    const QString range = w.Range();
+    w.TypeEnergy(typed);
+    w.FocusElsewhere();
     manual ? Manual() : Automatic();
-    QCOMPARE(f.LabeledEdit4->Text(), shown);
+    QCOMPARE(w.Energy(), shown);
     if (error.isEmpty()) {
         QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-        QCOMPARE(f.Probability()->Title(), "H:  " + shown + " eV");
+        QCOMPARE(w.WPlot().Title(), "H:  " + shown + " eV");
         return;
     }
     QCOMPARE(fx.Errors(), QStringList{error});
-    QVERIFY(f.LabeledEdit4->hasFocus());
-    QCOMPARE(f.LabeledEdit1->Text(), range); // nothing else changed
-    QCOMPARE(f.Panel1->Visible(), manual);
+    QCOMPARE(w.FocusedField(), TWindowDriver::Field::Energy);
+    QCOMPARE(w.Range(), range); // nothing else changed
+    QCOMPARE(w.PanelShown(), manual);
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
 }
 
 void TestCommands::energyTooLargeForTheRange()
 {
-    TForm1 &f = *fx.form;
-    f.LabeledEdit4->SetText("-200");
+    TWindowDriver &w = *fx.window;
+    w.TypeEnergy("-200");
     Automatic();
-    QCOMPARE(f.LabeledEdit1->Text(), QString("0"));
+    QCOMPARE(w.Range(), QString("0"));
     QCOMPARE(fx.Errors(), QStringList{"Gleitkommadivision durch Null."});
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
-    QVERIFY(!f.Panel1->Visible());
-    QCOMPARE(f.Probability()->Count(), 100000); // resized already, to the same count
+    QVERIFY(!w.PanelShown());
+    QCOMPARE(w.WPlot().Count(), 100000); // resized already, to the same count
 }
 
 void TestCommands::manualRange_data()
@@ -203,49 +202,49 @@ void TestCommands::manualRange()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QString, error);
-    TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     Automatic();
     fx.probabilityCalls.clear();
-    f.LabeledEdit4->SetText(" -13.6 ");
-    f.LabeledEdit1->SetText(typed);
+    w.TypeEnergy(" -13.6 ");
+    w.TypeRange(typed);
     Manual();
-    QCOMPARE(f.LabeledEdit4->Text(), QString("-13,6"));
-    QCOMPARE(f.LabeledEdit1->Text(), shown);
+    QCOMPARE(w.Energy(), QString("-13,6"));
+    QCOMPARE(w.Range(), shown);
     if (error.isEmpty()) {
         QVERIFY(fx.Errors().isEmpty());
-        QCOMPARE(f.Probability()->XMax(), 250.5L * 1e-12L);
+        QCOMPARE(w.WPlot().XMax(), 250.5L * 1e-12L);
         return;
     }
     QCOMPARE(fx.Errors(), QStringList{error});
     if (error.startsWith(" Der"))
-        QVERIFY(f.LabeledEdit1->hasFocus());
+        QCOMPARE(w.FocusedField(), TWindowDriver::Field::Range);
     if (typed == "0") {
         QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
-        QCOMPARE(f.Probability()->XMax(), 3.9e-10L); // windows untouched
+        QCOMPARE(w.WPlot().XMax(), 3.9e-10L); // windows untouched
     }
 }
 
 void TestCommands::manualUsesFieldsAsTheyStand()
 {
-    TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     Automatic();
-    f.LabeledEdit2->SetText("1.465625e15");
-    f.LabeledEdit3->SetText("-2,769628e25");
-    f.Steps()->SetValue(200000);
-    f.RadioGroup1->SetItemIndex(1);
-    const QString wmax = f.Wmax()->Text();
+    w.TypePsi0("1.465625e15");
+    w.TypeDpsi0("-2,769628e25");
+    w.SetSteps(200000);
+    w.ChooseMode(1);
+    const QString wmax = w.WmaxText();
     Manual();
     QVERIFY(fx.Errors().isEmpty());
-    QCOMPARE(f.LabeledEdit2->Text(), QString("1,465625e15"));
-    QCOMPARE(f.Probability()->Count(), 200000);
-    QCOMPARE(f.Psi()->YMax(), 1.465625e15L);
-    QCOMPARE(f.Wmax()->Text(), wmax);
-    QCOMPARE(f.Steps()->Value(), 200000);
+    QCOMPARE(w.Psi0(), QString("1,465625e15"));
+    QCOMPARE(w.WPlot().Count(), 200000);
+    QCOMPARE(w.PsiPlot().YMax(), 1.465625e15L);
+    QCOMPARE(w.WmaxText(), wmax);
+    QCOMPARE(w.Steps(), 200000);
 
     // A later Wmax change against ψ values of 1e15: the redraw still ends.
-    f.Wmax()->SetValue(1);
-    QCOMPARE(f.Psi()->YMax(), 0.01L);
-    QVERIFY(f.Psi()->YMin() < -1e13L);
+    w.SetWmax(1);
+    QCOMPARE(w.PsiPlot().YMax(), 0.01L);
+    QVERIFY(w.PsiPlot().YMin() < -1e13L);
     QVERIFY(fx.Errors().isEmpty());
 }
 
@@ -266,43 +265,43 @@ void TestCommands::startValuesRejected()
     QFETCH(QString, dpsi0);
     QFETCH(QString, error);
     QFETCH(QString, psi0Shown);
-    TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     Automatic();
     fx.probabilityCalls.clear();
-    f.LabeledEdit2->SetText(psi0);
-    f.LabeledEdit3->SetText(dpsi0);
+    w.TypePsi0(psi0);
+    w.TypeDpsi0(dpsi0);
     Manual();
     QCOMPARE(fx.Errors(), QStringList{error});
-    QCOMPARE(f.LabeledEdit2->Text(), psi0Shown);
+    QCOMPARE(w.Psi0(), psi0Shown);
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
-    QCOMPARE(f.Probability()->YMax(), 0.11L);
+    QCOMPARE(w.WPlot().YMax(), 0.11L);
 }
 
 void TestCommands::stepCountBelowOne()
 {
-    TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     Automatic();
-    f.Steps()->SetText("0");
-    f.Probability()->SetValues(5, 42);
+    w.TypeInto(TWindowDriver::Field::Steps, "0");
+    w.WPlot().SetValues(5, 42);
     Manual();
     QCOMPARE(fx.Errors(), QStringList{" Die Schrittzahl ist unsinnig! "});
-    QVERIFY(f.Steps()->Editor()->hasFocus());
-    QCOMPARE(f.Probability()->Count(), 100000);
-    QCOMPARE(f.Probability()->Values(5), 42.0L);
+    QCOMPARE(w.FocusedField(), TWindowDriver::Field::Steps);
+    QCOMPARE(w.WPlot().Count(), 100000);
+    QCOMPARE(w.WPlot().Values(5), 42.0L);
 }
 
 void TestCommands::automaticInPsiMode()
 {
-    TForm1 &f = *fx.form;
-    f.RadioGroup1->SetItemIndex(1);
-    f.Wmax()->SetValue(50);
+    TWindowDriver &w = *fx.window;
+    w.ChooseMode(1);
+    w.SetWmax(50);
     fx.probabilityCalls.clear();
     Automatic();
     QVERIFY(fx.Errors().isEmpty());
-    QCOMPARE(f.Wmax()->Text(), QString("100"));
-    QVERIFY(f.Psi()->Visible());
-    QVERIFY(!f.Probability()->Visible());
-    QCOMPARE(f.Probability()->YMax(), 0.11L);
+    QCOMPARE(w.WmaxText(), QString("100"));
+    QVERIFY(w.PsiPlot().Visible());
+    QVERIFY(!w.WPlot().Visible());
+    QCOMPARE(w.WPlot().YMax(), 0.11L);
     // Wmax 50 -> 100 redraws both plots nested, before the calculation.
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 2);
 }
@@ -325,22 +324,21 @@ void TestCommands::psiStartsAtTheStartValue()
     QFETCH(int, element);
     QFETCH(QString, energy);
     QFETCH(QString, manualPsi0);
-    TForm1 &f = *fx.form;
-    f.ComboBox1->setCurrentIndex(element);
-    emit f.ComboBox1->activated(element);
-    f.LabeledEdit4->SetText(energy);
+    TWindowDriver &w = *fx.window;
+    w.PickElement(element);
+    w.TypeEnergy(energy);
     Automatic();
     if (!manualPsi0.isEmpty()) {
-        f.Psi()->SetValues(0, 42); // a run must write it
-        f.LabeledEdit2->SetText(manualPsi0);
+        w.PsiPlot().SetValues(0, 42); // a run must write it
+        w.TypePsi0(manualPsi0);
         Manual();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     long double psi0 = 0;
-    QVERIFY(rtl::TryTextToFloat(f.LabeledEdit2->Text().toStdString(), psi0));
+    QVERIFY(rtl::TryTextToFloat(w.Psi0().toStdString(), psi0));
     QVERIFY(psi0 != 0);
-    QCOMPARE(f.Psi()->Values(0), psi0);
-    QCOMPARE(f.Probability()->Values(0), 0.0L);
+    QCOMPARE(w.PsiPlot().Values(0), psi0);
+    QCOMPARE(w.WPlot().Values(0), 0.0L);
 }
 
 // The windows a run sets, from the range and psi's extremes: W's height is
@@ -369,53 +367,54 @@ void TestCommands::runWindows()
     QFETCH(int, wmax);
     QFETCH(bool, psiStaysPositive);
     QFETCH(QStringList, errors);
-    TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     Automatic();
-    f.LabeledEdit2->SetText(psi0);
-    f.LabeledEdit3->SetText(dpsi0);
-    f.LabeledEdit1->SetText(range);
-    f.Wmax()->SetValue(wmax);
+    w.TypePsi0(psi0);
+    w.TypeDpsi0(dpsi0);
+    w.TypeRange(range);
+    w.SetWmax(wmax);
     Manual();
     QCOMPARE(fx.Errors(), errors);
 
     long double xmax = 0;
     QVERIFY(rtl::TryTextToFloat(range.toStdString(), xmax));
     xmax = xmax * solver::kPicometresToMetres;
-    for (TFunction *plot : {f.Probability(), f.Psi()}) {
+    for (TFunction *plot : {&w.WPlot(), &w.PsiPlot()}) {
         QCOMPARE(plot->XMax(), xmax);
         QCOMPARE(plot->XMin(), (-xmax) / 20);
     }
-    QCOMPARE(f.Probability()->YMax(), 0.11L);
-    QCOMPARE(f.Probability()->YMin(), -1.0L / 110);
+    QCOMPARE(w.WPlot().YMax(), 0.11L);
+    QCOMPARE(w.WPlot().YMin(), -1.0L / 110);
 
     long double lo = 0, hi = 0;
     QVERIFY(rtl::TryTextToFloat(psi0.toStdString(), lo));
     hi = lo;
-    for (std::int32_t i = 1; i <= f.Psi()->Count(); ++i) {
-        lo = std::min(lo, f.Psi()->Values(i));
-        hi = std::max(hi, f.Psi()->Values(i));
+    for (std::int32_t i = 1; i <= w.PsiPlot().Count(); ++i) {
+        lo = std::min(lo, w.PsiPlot().Values(i));
+        hi = std::max(hi, w.PsiPlot().Values(i));
     }
-    QCOMPARE(f.Psi()->YMax(), hi > 0 ? hi : 0);
-    QCOMPARE(f.Psi()->YMin(), lo < 0 ? lo : -hi / 11);
+    QCOMPARE(w.PsiPlot().YMax(), hi > 0 ? hi : 0);
+    QCOMPARE(w.PsiPlot().YMin(), lo < 0 ? lo : -hi / 11);
     QCOMPARE(lo >= 0, psiStaysPositive);
 }
 
 void TestCommands::typedElementNameGoesIntoTitles()
 {
-    TForm1 &f = *fx.form;
-    f.ComboBox1->setCurrentIndex(1);
-    emit f.ComboBox1->activated(1);
-    f.ComboBox1->SetText("Helium");
-    f.LabeledEdit4->SetText("-54,4228");
+    TWindowDriver &w = *fx.window;
+    w.PickElement(1);
+    w.TypeElementName("Helium");
+    w.TypeEnergy("-54,4228");
     Automatic();
-    QCOMPARE(f.NuclearCharge(), 2);
-    QCOMPARE(f.LabeledEdit1->Text(), QString("260"));
-    QCOMPARE(f.Probability()->Title(), QString("Helium:  -54,4228 eV"));
+    QCOMPARE(w.NuclearCharge(), 2);
+    QCOMPARE(w.Range(), QString("260"));
+    QCOMPARE(w.WPlot().Title(), QString("Helium:  -54,4228 eV"));
 }
 
-vcl::TLabeledEdit *Field(TForm1 &f, int field)
+using Field = TWindowDriver::Field;
+
+Field AsField(int field)
 {
-    return field == 4 ? f.LabeledEdit4 : field == 1 ? f.LabeledEdit1 : field == 2 ? f.LabeledEdit2 : f.LabeledEdit3;
+    return field == 4 ? Field::Energy : field == 1 ? Field::Range : field == 2 ? Field::Psi0 : Field::Dpsi0;
 }
 
 TestCommands::Outcome TestCommands::Try(int field, const QString &text, const QString &psi0, const QString &energy,
@@ -423,29 +422,28 @@ TestCommands::Outcome TestCommands::Try(int field, const QString &text, const QS
 {
     fx.TearDown();
     fx.SetUp();
-    TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     Automatic();
     if (!psi0.isEmpty())
-        f.LabeledEdit2->SetText(psi0);
+        w.TypePsi0(psi0);
     if (!energy.isEmpty())
-        f.LabeledEdit4->SetText(energy);
-    const auto rows = f.Model().Log().Entries().size();
-    vcl::TLabeledEdit *edit = Field(f, field);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
+        w.TypeEnergy(energy);
+    const auto rows = w.Model().Log().Entries().size();
+    w.KeyInto(AsField(field), text);
     fx.probabilityCalls.clear();
     if (byEnter)
-        QTest::keyClick(edit, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        w.PressKey(AsField(field), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    else if (field == 4)
+        w.MouseClickAutomatic();
     else
-        QTest::mouseClick(field == 4 ? f.Button1 : f.Button3, Qt::LeftButton);
+        w.MouseClickManual();
     Outcome o;
     o.errors = fx.Errors();
     for (int i = 1; i <= 4; ++i)
-        if (QApplication::focusWidget() == Field(f, i))
+        if (w.FocusedField() == AsField(i))
             o.focus = i;
     o.draws = WindowFixture::Draws(fx.probabilityCalls);
-    const auto &entries = f.Model().Log().Entries();
+    const auto &entries = w.Model().Log().Entries();
     if (entries.size() > rows)
         o.newRow = TTrialLogPage::Cells(entries.back());
     return o;
@@ -512,22 +510,23 @@ void TestCommands::enterInAFieldIsAClick()
 // own Enter, which beeps and runs nothing.
 void TestCommands::enterHeldOrInASpinEdit()
 {
-    TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     Automatic();
-    const auto &entries = f.Model().Log().Entries();
-    f.LabeledEdit4->setFocus();
-    QTest::keyPress(f.LabeledEdit4, Qt::Key_Return);
+    const auto &entries = w.Model().Log().Entries();
+    QWidget *energy = w.KeyTarget(Field::Energy);
+    energy->setFocus();
+    QTest::keyPress(energy, Qt::Key_Return);
     for (int i = 0; i < 3; ++i) {
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
-        QApplication::sendEvent(f.LabeledEdit4, &repeat);
+        QApplication::sendEvent(energy, &repeat);
     }
-    QTest::keyRelease(f.LabeledEdit4, Qt::Key_Return);
+    QTest::keyRelease(energy, Qt::Key_Return);
     QCOMPARE(entries.size(), std::size_t{2});
-    for (TMySpinEdit *spin : {f.Wmax(), f.Steps()}) {
-        spin->Editor()->setFocus();
+    for (Field spin : {Field::Wmax, Field::Steps}) {
+        w.Focus(spin);
         const int beeps = vcl::BeepCount();
-        QTest::keyClick(spin->Editor(), Qt::Key_Return);
-        QTest::keyClick(spin->Editor(), Qt::Key_Enter, Qt::KeypadModifier);
+        w.PressKey(spin, Qt::Key_Return);
+        w.PressKey(spin, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(vcl::BeepCount(), beeps + 2);
     }
     QCOMPARE(entries.size(), std::size_t{2});

@@ -160,6 +160,7 @@ private slots:
 
 private:
     TForm1 &F() { return *fx.form; }
+    TWindowDriver &W() { return *fx.window; }
     TTrialLogPage &Page() { return *fx.form->TrialLog(); }
     // Types the energy and clicks "automatisch", as a student would.
     void Automatic(const QString &energy);
@@ -187,18 +188,17 @@ void TestTrialLogPage::cleanup()
 
 void TestTrialLogPage::Automatic(const QString &energy)
 {
-    F().PageControl1->SetActivePage(F().TabSheet2);
+    W().OpenCalculator();
     QApplication::processEvents();
-    F().LabeledEdit4->selectAll();
-    QTest::keyClicks(F().LabeledEdit4, energy);
-    QTest::mouseClick(F().Button1, Qt::LeftButton);
+    W().TypeKeys(TWindowDriver::Field::Energy, energy);
+    W().MouseClickAutomatic();
 }
 
 void TestTrialLogPage::Manual()
 {
-    F().PageControl1->SetActivePage(F().TabSheet2);
+    W().OpenCalculator();
     QApplication::processEvents();
-    QTest::mouseClick(F().Button3, Qt::LeftButton);
+    W().MouseClickManual();
 }
 
 QStringList TestTrialLogPage::Column(int column) const
@@ -294,8 +294,8 @@ void TestTrialLogPage::noRowForAFailedCommand()
 void TestTrialLogPage::manualRowKeepsItsFields()
 {
     Automatic("-13,6057");
-    F().LabeledEdit1->setText(" 400 ");
-    F().LabeledEdit2->setText("0.5");
+    W().TypeRange(" 400 ");
+    W().TypePsi0("0.5");
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QCOMPARE(Page().Table()->model()->rowCount(), 2);
@@ -304,7 +304,7 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     QCOMPARE(row[5], QString("400"));
     QCOMPARE(row[6], QString("0,5"));
     // A failing "manuell" adds nothing.
-    F().LabeledEdit1->setText("abc");
+    W().TypeRange("abc");
     Manual();
     QCOMPARE(fx.Errors(), QStringList{" Der maximale X-Wert ist unsinnig! "});
     QCOMPARE(Page().Table()->model()->rowCount(), 2);
@@ -352,8 +352,8 @@ void TestTrialLogPage::applyRestoresTheRun()
 
     std::map<int, std::pair<std::vector<long double>, std::vector<long double>>> runs;
     const auto keep = [&] {
-        const auto w = F().Probability()->Samples();
-        const auto psi = F().Psi()->Samples();
+        const auto w = W().WPlot().Samples();
+        const auto psi = W().PsiPlot().Samples();
         runs[Page().Calculation().Log().Entries().back().number] = {{w.begin(), w.end()}, {psi.begin(), psi.end()}};
     };
     Automatic("-14");
@@ -361,29 +361,25 @@ void TestTrialLogPage::applyRestoresTheRun()
     Automatic("-4,4");
     keep();
     QVERIFY(rtl::fp::Mul(910.0L, solver::kPicometresToMetres) != Page().Calculation().Log().Entries().back().xmax);
-    F().ComboBox1->SetItemIndex(1);
-    F().ComboBox1->SetText("He +");
-    F().ComboBox1Select(F().ComboBox1);
-    F().LabeledEdit1->setText("300");
-    F().LabeledEdit2->setText("1,5");
-    F().Steps()->SetValue(2000);
-    F().LabeledEdit4->setText("-50");
+    W().ChooseElement(1);
+    W().TypeRange("300");
+    W().TypePsi0("1,5");
+    W().SetSteps(2000);
+    W().TypeEnergy("-50");
     Manual();
     keep();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
 
     // Change everything, then go back through the page.
-    F().ComboBox1->SetItemIndex(4);
-    F().ComboBox1->SetText("B 4+");
-    F().ComboBox1Select(F().ComboBox1);
-    F().LabeledEdit4->setText("-1");
-    F().LabeledEdit1->setText("777");
-    F().LabeledEdit2->setText("9");
-    F().LabeledEdit3->setText("-9");
-    F().Steps()->SetValue(3000);
+    W().ChooseElement(4);
+    W().TypeEnergy("-1");
+    W().TypeRange("777");
+    W().TypePsi0("9");
+    W().TypeDpsi0("-9");
+    W().SetSteps(3000);
     const int draws = WindowFixture::Draws(fx.probabilityCalls);
 
-    F().PageControl1->SetActivePage(F().TabSheet4);
+    W().OpenLog();
     QApplication::processEvents();
     Page().Table()->setFocus();
     QTest::keyClick(Page().Table(), Qt::Key_Home);
@@ -392,15 +388,15 @@ void TestTrialLogPage::applyRestoresTheRun()
     const model::TrialEntry row = Page().Calculation().Log().Entries()[static_cast<std::size_t>(2 - rowsDown)];
     QTest::mouseClick(Page().ApplyButton(), Qt::LeftButton);
 
-    QCOMPARE(F().NuclearCharge(), element + 1);
-    QCOMPARE(F().ComboBox1->Text(), F().ComboBox1->itemText(element));
-    QCOMPARE(F().ComboBox1->ItemIndex(), element);
-    QCOMPARE(F().LabeledEdit4->Text(), energy);
-    QCOMPARE(F().LabeledEdit1->Text(), range);
-    QCOMPARE(F().LabeledEdit2->Text(), psi0);
-    QCOMPARE(F().LabeledEdit3->Text(), dpsi0);
-    QCOMPARE(F().Steps()->Value(), steps);
-    QCOMPARE(F().PageControl1->ActivePage(), F().TabSheet2);
+    QCOMPARE(W().NuclearCharge(), element + 1);
+    QCOMPARE(W().ElementName(), W().ListedElement(element));
+    QCOMPARE(W().ElementIndex(), element);
+    QCOMPARE(W().Energy(), energy);
+    QCOMPARE(W().Range(), range);
+    QCOMPARE(W().Psi0(), psi0);
+    QCOMPARE(W().Dpsi0(), dpsi0);
+    QCOMPARE(W().Steps(), steps);
+    QVERIFY(W().CalculatorOpen());
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), draws);
     QCOMPARE(Page().Table()->model()->rowCount(), 3);
     QVERIFY(fx.Errors().isEmpty());
@@ -410,13 +406,12 @@ void TestTrialLogPage::applyRestoresTheRun()
     const model::TrialEntry &again = Page().Calculation().Log().Entries().back();
     QCOMPARE(again.command, model::TTrialCommand::Manual);
     QVERIFY(SameBits({&again.xmax, 1}, {&row.xmax, 1}));
-    QVERIFY(SameBits(F().Probability()->Samples(), runs[row.number].first));
-    QVERIFY(SameBits(F().Psi()->Samples(), runs[row.number].second));
+    QVERIFY(SameBits(W().WPlot().Samples(), runs[row.number].first));
+    QVERIFY(SameBits(W().PsiPlot().Samples(), runs[row.number].second));
     QCOMPARE(TTrialLogPage::Cells(again).mid(2), TTrialLogPage::Cells(row).mid(2));
 
     // Once the student edits the range, it is the typed one again.
-    F().LabeledEdit1->selectAll();
-    QTest::keyClicks(F().LabeledEdit1, range);
+    W().TypeKeys(TWindowDriver::Field::Range, range);
     Manual();
     QCOMPARE(Page().Calculation().Log().Entries().back().xmax, rtl::fp::Mul(range.toInt() * 1.0L, solver::kPicometresToMetres));
 }
@@ -535,8 +530,8 @@ void TestTrialLogPage::csvFailureLeavesTheOldFile()
 void TestTrialLogPage::markersAndLogAgree()
 {
     Automatic("-13,6057");
-    F().LabeledEdit1->setText("2000");
-    F().LabeledEdit4->setText("100000");
+    W().TypeRange("2000");
+    W().TypeEnergy("100000");
     fx.probabilityCalls.clear();
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
@@ -558,7 +553,7 @@ void TestTrialLogPage::tabOrderAndKeyboard()
 {
     Automatic("-14");
     Automatic("-13");
-    F().PageControl1->SetActivePage(F().TabSheet4);
+    W().OpenLog();
     QApplication::processEvents();
     const QList<QWidget *> chain{Page().Table(), Page().ApplyButton(), Page().ClearButton(), Page().SaveButton(),
                                  Page().EarlierCurvesBox()};
@@ -647,7 +642,7 @@ void TestTrialLogPage::pageMadeWhenFirstShownIsThePageMadeAtOnce()
     for (const QString &e : energies)
         Automatic(e);
     QVERIFY(!Page().Built());
-    F().PageControl1->SetActivePage(F().TabSheet4);
+    W().OpenLog();
     QApplication::processEvents();
     QVERIFY(Page().Built());
     QVERIFY(Page().Table()->isVisible());
@@ -660,7 +655,7 @@ void TestTrialLogPage::pageMadeWhenFirstShownIsThePageMadeAtOnce()
     Page().Build();
     for (const QString &e : energies)
         Automatic(e);
-    F().PageControl1->SetActivePage(F().TabSheet4);
+    W().OpenLog();
     QApplication::processEvents();
     const PageState atOnce = StateOf(F());
     QCOMPARE(lazy.chain, atOnce.chain);
@@ -678,20 +673,20 @@ void TestTrialLogPage::earlierCurvesOffKeepsThePixels()
     fx.TearDown();
     fx.SetUp(false);
     for (const QString e : {"-14", "-13", "-10", "-13,6057"}) {
-        F().LabeledEdit4->setText(e);
-        F().Button1->click();
+        W().TypeEnergy(e);
+        W().ClickAutomatic();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QCOMPARE(Page().Table()->model()->rowCount(), 4);
-    QCOMPARE(QString(BitmapDigest(F().Probability()->Bitmap())), QString("17ceb23b219ad823"));
-    QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("d511d5532f7c7eda"));
+    QCOMPARE(QString(BitmapDigest(W().WPlot().Bitmap())), QString("17ceb23b219ad823"));
+    QCOMPARE(QString(BitmapDigest(W().PsiPlot().Bitmap())), QString("d511d5532f7c7eda"));
     // On and off again: the same picture.
     Page().EarlierCurvesBox()->click();
     QVERIFY(Page().EarlierCurvesBox()->isChecked());
-    QVERIFY(QString(BitmapDigest(F().Probability()->Bitmap())) != QString("17ceb23b219ad823"));
+    QVERIFY(QString(BitmapDigest(W().WPlot().Bitmap())) != QString("17ceb23b219ad823"));
     Page().EarlierCurvesBox()->click();
-    QCOMPARE(QString(BitmapDigest(F().Probability()->Bitmap())), QString("17ceb23b219ad823"));
-    QCOMPARE(QString(BitmapDigest(F().Psi()->Bitmap())), QString("d511d5532f7c7eda"));
+    QCOMPARE(QString(BitmapDigest(W().WPlot().Bitmap())), QString("17ceb23b219ad823"));
+    QCOMPARE(QString(BitmapDigest(W().PsiPlot().Bitmap())), QString("d511d5532f7c7eda"));
 }
 
 void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
@@ -705,18 +700,18 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
     for (const QString e : {"-15", "-14", "-13", "-12", "-11", "-13,6057"})
         Automatic(e);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    const QImage with = F().Probability()->Bitmap().convertToFormat(QImage::Format_RGB32);
+    const QImage with = W().WPlot().Bitmap().convertToFormat(QImage::Format_RGB32);
     std::vector<QRect> labels;
-    for (const Text &t : TextsOfLastDraw(fx.probabilityCalls, *F().Probability()))
+    for (const Text &t : TextsOfLastDraw(fx.probabilityCalls, W().WPlot()))
         if (t.font.Color == kLabelGrey)
             labels.push_back(t.box);
     QCOMPARE(labels.size(), std::size_t{5});
     QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
-    const QImage without = F().Probability()->Bitmap().convertToFormat(QImage::Format_RGB32);
+    const QImage without = W().WPlot().Bitmap().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(with.size(), without.size());
     // Draw paints the control's area; a bitmap made larger before the
     // window took its size keeps old pixels beyond it.
-    const int width = F().Probability()->Width(), height = F().Probability()->Height();
+    const int width = W().WPlot().Width(), height = W().WPlot().Height();
     int grey = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -736,7 +731,7 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
     // Grey strokes come before the first red one; five curves, each one
     // stroke, the oldest of six earlier ones (-15) left out.
     fx.probabilityCalls.clear();
-    F().Wmax()->SetValue(20);
+    W().SetWmax(20);
     int strokes = 0;
     bool redSeen = false;
     for (const auto &c : fx.probabilityCalls) {
@@ -754,7 +749,7 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
     QCOMPARE(strokes, 5);
 
     // The psi plot shows its earlier curves too.
-    const QImage psi = F().Psi()->Bitmap().convertToFormat(QImage::Format_RGB32);
+    const QImage psi = W().PsiPlot().Bitmap().convertToFormat(QImage::Format_RGB32);
     int psiGrey = 0;
     for (int y = 0; y < psi.height(); ++y)
         for (int x = 0; x < psi.width(); ++x)
@@ -766,20 +761,16 @@ void TestTrialLogPage::earlierCurvesOfTheSameElementOnly()
 {
     QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
     Automatic("-14");
-    F().ComboBox1->SetItemIndex(1);
-    F().ComboBox1->SetText("He +");
-    F().ComboBox1Select(F().ComboBox1);
+    W().ChooseElement(1);
     fx.probabilityCalls.clear();
     Automatic("-54,4228");
     for (const auto &c : fx.probabilityCalls)
         QVERIFY(c.pen.Color != 0xC8C8C8);
     // Back to hydrogen without a run: the plot still shows helium, so still
     // no hydrogen curve under it.
-    F().ComboBox1->SetItemIndex(0);
-    F().ComboBox1->SetText("H");
-    F().ComboBox1Select(F().ComboBox1);
+    W().ChooseElement(0);
     fx.probabilityCalls.clear();
-    F().Wmax()->SetValue(20);
+    W().SetWmax(20);
     QVERIFY(WindowFixture::Draws(fx.probabilityCalls) > 0);
     for (const auto &c : fx.probabilityCalls)
         QVERIFY(c.pen.Color != 0xC8C8C8);
@@ -796,7 +787,7 @@ void TestTrialLogPage::earlierCurvesInTheVectorDrawing()
 {
     for (const QString e : {"-14", "-13", "-13,6057"})
         Automatic(e);
-    TFunction &plot = *F().Probability();
+    TFunction &plot = W().WPlot();
     const auto vector = [&plot] {
         QImage image(plot.size(), QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -837,11 +828,11 @@ void TestTrialLogPage::earlierCurvesLabelledClearOfThePlotsTexts()
     QFETCH(int, mode);
     QFETCH(QStringList, energies);
     Page().SetShowEarlierCurves(true);
-    QTest::mouseClick(F().RadioGroup1->Button(mode), Qt::LeftButton);
+    W().MouseClickMode(mode);
     for (const QString &e : energies)
         Automatic(e);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    TFunction &plot = mode == 0 ? *F().Probability() : *F().Psi();
+    TFunction &plot = mode == 0 ? W().WPlot() : W().PsiPlot();
     const auto &calls = mode == 0 ? fx.probabilityCalls : fx.psiCalls;
     const QRect picture(0, 0, plot.Width(), plot.Height());
     std::vector<Text> grey, own;
@@ -912,30 +903,30 @@ void TestTrialLogPage::earlierCurvesSwitchedFromTheMenu()
     QVERIFY(item->isCheckable());
     QVERIFY(!item->isChecked());
     fx.probabilityCalls.clear();
-    choose(F().Probability());
+    choose(&W().WPlot());
     QVERIFY(item->isChecked());
     QVERIFY(Page().ShowEarlierCurves());
-    QVERIFY(!GreyEnds(fx.probabilityCalls, *F().Probability()).empty());
+    QVERIFY(!GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
     QVERIFY(!Page().Built());
     QVERIFY(Page().EarlierCurvesBox()->isChecked()); // made now, as switched
 
-    F().PageControl1->SetActivePage(F().TabSheet4);
+    W().OpenLog();
     QApplication::processEvents();
     QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
     QVERIFY(!item->isChecked());
-    QVERIFY(GreyEnds(fx.probabilityCalls, *F().Probability()).empty());
+    QVERIFY(GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
     QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
     QVERIFY(item->isChecked());
-    F().PageControl1->SetActivePage(F().TabSheet2);
+    W().OpenCalculator();
     QApplication::processEvents();
-    choose(F().Probability());
+    choose(&W().WPlot());
     QVERIFY(!Page().EarlierCurvesBox()->isChecked());
-    QVERIFY(GreyEnds(fx.probabilityCalls, *F().Probability()).empty());
+    QVERIFY(GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
 
     // Not on the theory picture.
-    F().PageControl1->SetActivePage(F().TabSheet1);
+    W().OpenTheory();
     QApplication::processEvents();
-    QTest::mousePress(F().TextImage, Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
+    QTest::mousePress(&W().TheoryPicture(), Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
     QVERIFY(menu->isVisible());
     QVERIFY(!item->isVisible());
     menu->hide();
@@ -947,9 +938,9 @@ void TestTrialLogPage::fiveMillionStepRunsCostKilobytes()
 {
     Automatic("-13,6057");
     Page().ClearButton()->click();
-    F().Steps()->SetValue(1000000);
+    W().SetSteps(1000000);
     for (const QString e : {"-15", "-14", "-13", "-12", "-11"}) {
-        F().LabeledEdit4->setText(e);
+        W().TypeEnergy(e);
         Manual();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
@@ -988,21 +979,19 @@ void TestTrialLogPage::columnsFitTheWidth()
     // 3s's three maxima, 5s's five, then plain ones.
     const QStringList energies{"-1,5117", "-0,5", "-13,6057", "-14"};
     for (int i = 0; i < runs; ++i) {
-        F().LabeledEdit4->SetText(i < energies.size() ? energies[i] : QString::number(-20 + i * 0.5).replace('.', ','));
-        F().Button1Click(F().Button1);
+        W().TypeEnergy(i < energies.size() ? energies[i] : QString::number(-20 + i * 0.5).replace('.', ','));
+        W().PressAutomatic();
     }
     if (runs >= 4) {
-        F().ComboBox1->SetItemIndex(1);
-        F().ComboBox1->SetText("He +");
-        F().ComboBox1Select(F().ComboBox1);
-        F().LabeledEdit4->SetText(extreme ? "-0,000001" : "-54,4228");
-        F().LabeledEdit1->SetText(extreme ? "123456,789" : "500");
-        F().Steps()->SetValue(2000);
-        F().Button3Click(F().Button3);
+        W().ChooseElement(1);
+        W().TypeEnergy(extreme ? "-0,000001" : "-54,4228");
+        W().TypeRange(extreme ? "123456,789" : "500");
+        W().SetSteps(2000);
+        W().PressManual();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     F().resize(window);
-    F().PageControl1->SetActivePage(F().TabSheet4);
+    W().OpenLog();
     QApplication::processEvents();
     QTableView *t = Page().Table();
     QHeaderView *header = t->horizontalHeader();

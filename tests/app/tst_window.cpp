@@ -38,6 +38,7 @@ private:
 void TestWindow::startUpState()
 {
     TForm1 &f = *fx.form;
+    const TWindowDriver &w = *fx.window;
     QCOMPARE(f.Caption(), QString("Numerische Lösung der Schrödingergleichung für wasserstoffähnliche Elemente"));
     QCOMPARE(f.PageControl1->ActivePage(), f.TabSheet1);
     QCOMPARE(f.PageControl1->TabBar()->tabText(0), QString("Theorie"));
@@ -47,15 +48,15 @@ void TestWindow::startUpState()
     QCOMPARE(f.PageControl1->TabBar()->tabText(4), QString("Lizenz"));
     QCOMPARE(f.PageControl1->PageCount(), 5);
     QVERIFY(f.windowState() & Qt::WindowMaximized);
-    QVERIFY(!f.Panel1->Visible());
+    QVERIFY(!w.PanelShown());
     QVERIFY(f.Panel2->Visible());
-    QCOMPARE(f.LabeledEdit4->Text(), QString("-13,6057"));
-    QCOMPARE(f.NuclearCharge(), 1);
-    QCOMPARE(f.ComboBox1->Text(), QString("H"));
-    QCOMPARE(f.ComboBox1->ItemIndex(), -1);
-    QCOMPARE(f.RadioGroup1->ItemIndex(), 0);
-    QCOMPARE(f.Wmax()->Text(), QString("11"));
-    QCOMPARE(f.Steps()->Text(), QString("100000"));
+    QCOMPARE(w.Energy(), QString("-13,6057"));
+    QCOMPARE(w.NuclearCharge(), 1);
+    QCOMPARE(w.ElementName(), QString("H"));
+    QCOMPARE(w.ElementIndex(), -1);
+    QCOMPARE(w.Mode(), 0);
+    QCOMPARE(w.WmaxText(), QString("11"));
+    QCOMPARE(w.FieldText(TWindowDriver::Field::Steps), QString("100000"));
     QCOMPARE(f.Wmax()->MinValue(), 1);
     QCOMPARE(f.Wmax()->MaxValue(), 100);
     QCOMPARE(f.Steps()->MinValue(), 100);
@@ -63,8 +64,8 @@ void TestWindow::startUpState()
     QCOMPARE(f.Wmax()->geometry().topLeft(), QPoint(5, 62));
     QCOMPARE(f.Steps()->geometry().topLeft(), QPoint(5, 134));
     QCOMPARE(f.Wmax()->Width(), 107);
-    for (auto *e : {f.LabeledEdit1, f.LabeledEdit2, f.LabeledEdit3})
-        QVERIFY(e->Text().isEmpty());
+    for (const QString &text : {w.Range(), w.Psi0(), w.Dpsi0()})
+        QVERIFY(text.isEmpty());
     QCOMPARE(f.LabeledEdit1->EditLabel()->text(), QString("xmax in pm:"));
     QCOMPARE(f.LabeledEdit4->EditLabel()->text(), QString("Energie in eV:"));
     QCOMPARE(f.LabeledEdit4->EditLabel()->geometry().right() + 1 + 10, f.LabeledEdit4->Left());
@@ -77,8 +78,8 @@ void TestWindow::startUpState()
 
     // The plots: right of Panel1, as high as it, to the page's right edge;
     // both still visible, nothing drawn.
-    TFunction *p = f.Probability();
-    TFunction *q = f.Psi();
+    TFunction *p = &w.WPlot();
+    TFunction *q = &w.PsiPlot();
     QCOMPARE(p->Name(), QString("Wahrscheinlichkeit"));
     QCOMPARE(q->Name(), QString("Psi"));
     QCOMPARE(p->parentWidget(), f.TabSheet2);
@@ -157,12 +158,12 @@ void TestWindow::layoutFollowsResize()
     QCOMPARE(f.Panel1->Height(), sheet->Height() - 65);
     QCOMPARE(f.Panel2->Top(), f.Panel1->Height());
     QCOMPARE(f.Panel2->Width(), sheet->Width());
-    for (TFunction *p : {f.Probability(), f.Psi()}) {
+    for (TFunction *p : {&fx.window->WPlot(), &fx.window->PsiPlot()}) {
         QCOMPARE(p->Height(), f.Panel1->Height());
         QCOMPARE(p->Left() + p->Width(), sheet->Width());
         QCOMPARE(p->geometry().topLeft(), QPoint(113, 0));
     }
-    QVERIFY(f.Probability()->Bitmap().size() != f.Probability()->size()); // keeps its first size
+    QVERIFY(fx.window->WPlot().Bitmap().size() != fx.window->WPlot().size()); // keeps its first size
 }
 
 void TestWindow::closeAsks_data()
@@ -170,7 +171,7 @@ void TestWindow::closeAsks_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
-    for (const char *how : {"Button2", "Button4", "Button5", "closeBox"}) {
+    for (const char *how : {"theory", "calculator", "licence", "closeBox"}) {
         QTest::addRow("%s_yes", how) << how << int(vcl::mrYes) << true;
         QTest::addRow("%s_no", how) << how << int(vcl::mrNo) << false;
     }
@@ -182,14 +183,15 @@ void TestWindow::closeAsks()
     QFETCH(int, answer);
     QFETCH(bool, closes);
     TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     fx.confirmAnswer = static_cast<vcl::TModalResult>(answer);
     const int beeps = vcl::BeepCount();
-    if (how == "Button2")
-        f.Button2->click();
-    else if (how == "Button4")
-        f.Button4->click();
-    else if (how == "Button5")
-        f.Button5->click();
+    if (how == "theory")
+        w.ClickQuit(TWindowDriver::Page::Theory);
+    else if (how == "calculator")
+        w.ClickQuit(TWindowDriver::Page::Calculator);
+    else if (how == "licence")
+        w.ClickQuit(TWindowDriver::Page::Licence);
     else
         f.close();
     QCOMPARE(vcl::BeepCount(), beeps + 1);
@@ -198,7 +200,7 @@ void TestWindow::closeAsks()
     QCOMPARE(fx.boxes[0].caption, QString("Bestätigen"));
     QCOMPARE(fx.boxes[0].text, QString("Programm beenden?"));
     QCOMPARE(f.isVisible(), !closes);
-    QCOMPARE(f.LabeledEdit4->Text(), QString("-13,6057"));
+    QCOMPARE(w.Energy(), QString("-13,6057"));
 }
 
 void TestWindow::confirmationBox_data()
@@ -279,10 +281,11 @@ void TestWindow::pictureMenuAtThePointer()
     TForm1 &f = *fx.form;
     vcl::TImage *image = f.TextImage;
     if (picture != "TextImage") {
-        f.PageControl1->SetActivePage(f.TabSheet2);
+        TWindowDriver &w = *fx.window;
+        w.OpenCalculator();
         if (picture == "Wahrscheinlichkeit")
-            f.Psi()->Hide();
-        image = picture == "Psi" ? static_cast<vcl::TImage *>(f.Psi()) : f.Probability();
+            w.PsiPlot().Hide();
+        image = picture == "Psi" ? static_cast<vcl::TImage *>(&w.PsiPlot()) : &w.WPlot();
     }
     QApplication::processEvents();
     const QPoint at(200, 100);

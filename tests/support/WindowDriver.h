@@ -3,13 +3,33 @@
 #pragma once
 
 #include <URadivon.h>
+#include <UFunction.h>
 #include <UMySpinEdit.h>
 
+#include <model/Calculation.h>
+
+#include <QApplication>
 #include <QString>
+#include <QTest>
 
 class TWindowDriver {
 public:
+    // The fields a student types into; None stands for any other control.
+    enum class Field { None, Energy, Range, Psi0, Dpsi0, Steps, Wmax };
+
+    // The pages with a "beenden" button.
+    enum class Page { Theory, Calculator, Licence };
+
     explicit TWindowDriver(TForm1 &form) : F(form) {}
+
+    void OpenTheory() { F.PageControl1->SetActivePage(F.TabSheet1); }
+    void OpenCalculator() { F.PageControl1->SetActivePage(F.TabSheet2); }
+    void OpenLog() { F.PageControl1->SetActivePage(F.TabSheet4); }
+    bool CalculatorOpen() const { return F.PageControl1->ActivePage() == F.TabSheet2; }
+    void ClickQuit(Page on)
+    {
+        (on == Page::Theory ? F.Button2 : on == Page::Calculator ? F.Button4 : F.Button5)->click();
+    }
 
     // Element by its place in the list (0: "H"), as selecting it does.
     void ChooseElement(int index)
@@ -18,6 +38,19 @@ public:
         F.ComboBox1->SetText(F.ComboBox1->itemText(index));
         F.ComboBox1Select(F.ComboBox1);
     }
+    // As picking it from the list does: through the box's own signal.
+    void PickElement(int index)
+    {
+        F.ComboBox1->setCurrentIndex(index);
+        emit F.ComboBox1->activated(index);
+    }
+    void TypeElementName(const QString &text) { F.ComboBox1->SetText(text); }
+    QString ElementName() const { return F.ComboBox1->Text(); }
+    int NuclearCharge() const { return F.NuclearCharge(); }
+    QString ListedElement(int index) const { return F.ComboBox1->itemText(index); }
+    int ElementIndex() const { return F.ComboBox1->ItemIndex(); } // -1 until one is chosen
+    int Mode() const { return F.RadioGroup1->ItemIndex(); }
+
     // 0: W(r), 1: Psi(r); takes effect with the next command.
     void ChooseMode(int mode) { F.RadioGroup1->SetItemIndex(mode); }
     void SwitchMode(int mode)
@@ -32,16 +65,96 @@ public:
     void TypeDpsi0(const QString &text) { F.LabeledEdit3->SetText(text); }
     void SetSteps(int steps) { F.Steps()->SetValue(steps); }
     void SetWmax(int percent) { F.Wmax()->SetValue(percent); }
+    // Text as it stands, for any field; for the spin edits, unchecked.
+    void TypeInto(Field field, const QString &text)
+    {
+        switch (field) {
+        case Field::Steps: F.Steps()->SetText(text); break;
+        case Field::Wmax: F.Wmax()->SetText(text); break;
+        default: Edit(field)->SetText(text);
+        }
+    }
+    // Select all and type key by key; the focus stays where it is.
+    void TypeKeys(Field field, const QString &text)
+    {
+        QWidget *w = KeyTarget(field);
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->selectAll();
+        QTest::keyClicks(w, text);
+    }
+    // The same after moving the focus there, as at the keyboard.
+    void KeyInto(Field field, const QString &text)
+    {
+        Focus(field);
+        TypeKeys(field, text);
+    }
+    void PressKey(Field field, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(KeyTarget(field), key, modifiers);
+    }
+    void Focus(Field field) { KeyTarget(field)->setFocus(); }
+    // Away from every field, onto "beenden".
+    void FocusElsewhere() { F.Button4->setFocus(); }
+    // The widget that takes the field's keys, for events QTest has no call for.
+    QWidget *KeyTarget(Field field) const
+    {
+        switch (field) {
+        case Field::Steps: return F.Steps()->Editor();
+        case Field::Wmax: return F.Wmax()->Editor();
+        default: return Edit(field);
+        }
+    }
+    Field FocusedField() const
+    {
+        for (Field f : {Field::Energy, Field::Range, Field::Psi0, Field::Dpsi0, Field::Steps, Field::Wmax})
+            if (QApplication::focusWidget() == KeyTarget(f))
+                return f;
+        return Field::None;
+    }
 
     void PressAutomatic() { F.Button1Click(F.Button1); }
     void PressManual() { F.Button3Click(F.Button3); }
+    // Through the buttons themselves rather than their handlers.
+    void ClickAutomatic() { F.Button1->click(); }
+    void ClickManual() { F.Button3->click(); }
+    void MouseClickAutomatic() { QTest::mouseClick(F.Button1, Qt::LeftButton); }
+    void MouseClickManual() { QTest::mouseClick(F.Button3, Qt::LeftButton); }
+    void MouseClickMode(int mode) { QTest::mouseClick(F.RadioGroup1->Button(mode), Qt::LeftButton); }
 
     QString Energy() const { return F.LabeledEdit4->Text(); }
     QString Range() const { return F.LabeledEdit1->Text(); }
     QString Psi0() const { return F.LabeledEdit2->Text(); }
     QString Dpsi0() const { return F.LabeledEdit3->Text(); }
     int Steps() const { return F.Steps()->Value(); }
+    QString FieldText(Field field) const
+    {
+        switch (field) {
+        case Field::Steps: return F.Steps()->Text();
+        case Field::Wmax: return F.Wmax()->Text();
+        default: return Edit(field)->Text();
+        }
+    }
+    QString WmaxText() const { return F.Wmax()->Text(); }
+    // The panel with range, start values and "manuell".
+    bool PanelShown() const { return F.Panel1->Visible(); }
+
+    // What the plots show; tests may also preset a sample to see a run write it.
+    TFunction &WPlot() const { return *F.Probability(); }
+    TFunction &PsiPlot() const { return *F.Psi(); }
+    vcl::TImage &TheoryPicture() const { return *F.TextImage; }
+    const model::Calculation &Model() const { return F.Model(); }
 
 private:
+    vcl::TLabeledEdit *Edit(Field field) const
+    {
+        switch (field) {
+        case Field::Energy: return F.LabeledEdit4;
+        case Field::Range: return F.LabeledEdit1;
+        case Field::Psi0: return F.LabeledEdit2;
+        case Field::Dpsi0: return F.LabeledEdit3;
+        default: return nullptr;
+        }
+    }
+
     TForm1 &F;
 };
