@@ -9,8 +9,10 @@
 #include <model/Calculation.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
+#include <QToolButton>
 
 class TWindowDriver {
 public:
@@ -77,9 +79,8 @@ public:
     // Select all and type key by key; the focus stays where it is.
     void TypeKeys(Field field, const QString &text)
     {
-        QWidget *w = KeyTarget(field);
-        if (auto *line = qobject_cast<QLineEdit *>(w))
-            line->selectAll();
+        QLineEdit *w = KeyTarget(field);
+        w->selectAll();
         QTest::keyClicks(w, text);
     }
     // The same after moving the focus there, as at the keyboard.
@@ -92,11 +93,13 @@ public:
     {
         QTest::keyClick(KeyTarget(field), key, modifiers);
     }
+    // The arrow above a spin edit's text.
+    void ClickUp(Field spin) { QTest::mouseClick((spin == Field::Wmax ? F.Wmax() : F.Steps())->UpButton(), Qt::LeftButton); }
     void Focus(Field field) { KeyTarget(field)->setFocus(); }
     // Away from every field, onto "beenden".
     void FocusElsewhere() { F.Button4->setFocus(); }
     // The widget that takes the field's keys, for events QTest has no call for.
-    QWidget *KeyTarget(Field field) const
+    QLineEdit *KeyTarget(Field field) const
     {
         switch (field) {
         case Field::Steps: return F.Steps()->Editor();
