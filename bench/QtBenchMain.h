@@ -7,10 +7,44 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QObject>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
+
+// Windows a benchmark keeps from one run to the next. Qt needs every widget
+// gone before the QApplication: one destroyed after it (a static, or a
+// global reset at the end of main) crashes at exit.
+inline std::vector<std::unique_ptr<QObject>> &KeptObjects()
+{
+    static std::vector<std::unique_ptr<QObject>> kept;
+    return kept;
+}
+
+template <class T>
+T *KeepWhileAppRuns(std::unique_ptr<T> object)
+{
+    T *kept = object.get();
+    KeptObjects().push_back(std::move(object));
+    return kept;
+}
+
+// Declared after the QApplication, so it runs before the application's
+// destructor on every way out of main.
+struct ReleaseKeptObjects {
+    ReleaseKeptObjects() = default;
+    ReleaseKeptObjects(const ReleaseKeptObjects &) = delete;
+    ReleaseKeptObjects &operator=(const ReleaseKeptObjects &) = delete;
+    ~ReleaseKeptObjects()
+    {
+        auto &kept = KeptObjects();
+        while (!kept.empty())
+            kept.pop_back(); // newest first
+    }
+};
 
 // Picks the offscreen platform and screen for the QApplication to come.
 inline void ChooseScreen(int &argc, char **argv)
@@ -32,6 +66,7 @@ inline int RunQtBenchmarks(int argc, char **argv)
 {
     ChooseScreen(argc, argv);
     QApplication app(argc, argv);
+    const ReleaseKeptObjects release;
     rtl::SetDecimalSeparator(',');
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

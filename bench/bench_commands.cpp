@@ -22,7 +22,7 @@
 
 namespace {
 
-std::unique_ptr<TForm1> gForm;
+TForm1 *gForm = nullptr; // the harness owns it
 
 TForm1 &Form()
 {
@@ -32,7 +32,7 @@ TForm1 &Form()
             std::fprintf(stderr, "unexpected box: %s\n", r.text.toLocal8Bit().constData());
             return vcl::mrNo;
         });
-        gForm = std::make_unique<TForm1>();
+        gForm = KeepWhileAppRuns(std::make_unique<TForm1>());
         gForm->show();
         gForm->Button1->click(); // fills the fields for "manuell"
     }
@@ -81,9 +81,4 @@ BENCHMARK(BM_BareLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Manuell)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordTrial)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    const int rc = RunQtBenchmarks(argc, argv);
-    gForm.reset();
-    return rc;
-}
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

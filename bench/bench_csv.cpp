@@ -1,6 +1,7 @@
 // "Werte speichern" of a full run: the W plot with psi beside it, 1,000,001
 // samples, formatted and written to a file (goal: well under a second).
 #include "HydrogenGroundState.h"
+#include "QtBenchMain.h"
 
 #include <solver/Integrator.h>
 #include <SampleExport.h>
@@ -62,11 +63,4 @@ void BM_FormatOneValue(benchmark::State &state)
 BENCHMARK(BM_WriteCsv)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FormatOneValue);
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

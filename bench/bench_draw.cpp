@@ -62,14 +62,14 @@ void BM_DrawWorstWindow(benchmark::State &state)
 // E = -0,000001 eV ("automatisch"). Arg 0: which case, arg 1: W or psi plot.
 TForm1 &ManyMaximaForm(int which)
 {
-    static std::unique_ptr<TForm1> form;
+    static TForm1 *form = nullptr; // the harness owns it
     static int shown = -1;
     if (!form) {
         vcl::SetBoxResponder([](const vcl::TBoxRequest &r) {
             std::fprintf(stderr, "unexpected box: %s\n", r.text.toLocal8Bit().constData());
             return vcl::mrNo;
         });
-        form = std::make_unique<TForm1>();
+        form = KeepWhileAppRuns(std::make_unique<TForm1>());
         form->show();
     }
     if (shown != which) {
