@@ -205,43 +205,44 @@ void TestRobust::twoRejectingEdits()
 {
     QFETCH(bool, backwards);
     fx.ShowCalculator();
-    TForm1 &f = *fx.form;
-    QTest::mouseClick(f.Button1, Qt::LeftButton); // automatisch
+    TWindowDriver &w = *fx.window;
+    using Field = TWindowDriver::Field;
+    w.MouseClickAutomatic();
     QVERIFY(fx.Errors().isEmpty());
     // Typed text fires the change check; leave it as the program would
     // after the user answered its box.
-    f.Steps()->Editor()->setText(QString());
-    QTest::mouseClick(f.Wmax()->Editor(), Qt::LeftButton);
-    QTest::keyClick(f.Wmax()->Editor(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(f.Wmax()->Editor(), Qt::Key_Backspace);
+    w.KeyTarget(Field::Steps)->setText(QString());
+    w.MouseClickInto(Field::Wmax);
+    w.PressKey(Field::Wmax, Qt::Key_A, Qt::ControlModifier);
+    w.PressKey(Field::Wmax, Qt::Key_Backspace);
     QCOMPARE(fx.Errors(), QStringList{" unmöglicher Wert! "});
     fx.boxes.clear();
-    QTest::mouseClick(f.Steps()->Editor(), Qt::LeftButton);
+    w.MouseClickInto(Field::Steps);
     QTest::qWait(20);
     QCOMPARE(fx.Errors(), QStringList{" unmöglicher Wert! "});
-    QVERIFY(f.Wmax()->Editor()->hasFocus());
+    QCOMPARE(w.FocusedField(), Field::Wmax);
     if (backwards) {
         // Wmax is left once more: its own check refuses once more.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QTest::qWait(20);
         QCOMPARE(fx.Errors(), QStringList(2, " unmöglicher Wert! "));
-        QVERIFY(f.Wmax()->Editor()->hasFocus());
+        QCOMPARE(w.FocusedField(), Field::Wmax);
     }
     // Single-edit behaviour is back: leaving Wmax again is refused again.
     fx.boxes.clear();
-    QTest::keyClick(f.Wmax()->Editor(), Qt::Key_Tab);
+    w.PressKey(Field::Wmax, Qt::Key_Tab);
     QTest::qWait(20);
     QCOMPARE(fx.Errors(), QStringList{" unmöglicher Wert! "});
-    QVERIFY(f.Wmax()->Editor()->hasFocus());
+    QCOMPARE(w.FocusedField(), Field::Wmax);
     // A valid Wmax may be left; then Steps refuses on its own.
     fx.boxes.clear();
-    QTest::keyClicks(f.Wmax()->Editor(), "11");
-    QTest::mouseClick(f.Steps()->Editor(), Qt::LeftButton);
-    QVERIFY(f.Steps()->Editor()->hasFocus());
-    QTest::keyClick(f.Steps()->Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClicks(w.KeyTarget(Field::Wmax), "11");
+    w.MouseClickInto(Field::Steps);
+    QCOMPARE(w.FocusedField(), Field::Steps);
+    w.PressKey(Field::Steps, Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::qWait(20);
     QCOMPARE(fx.Errors(), QStringList{" unmöglicher Wert! "});
-    QVERIFY(f.Steps()->Editor()->hasFocus());
+    QCOMPARE(w.FocusedField(), Field::Steps);
     QCOMPARE(vcl::TModalScope::Open(), 0);
 }
 

@@ -96,6 +96,7 @@ public:
     }
     // The arrow above a spin edit's text.
     void ClickUp(Field spin) { QTest::mouseClick((spin == Field::Wmax ? F.Wmax() : F.Steps())->UpButton(), Qt::LeftButton); }
+    void MouseClickInto(Field field) { QTest::mouseClick(KeyTarget(field), Qt::LeftButton); }
     void Focus(Field field) { KeyTarget(field)->setFocus(); }
     // Away from every field, onto "beenden".
     void FocusElsewhere() { F.Button4->setFocus(); }
