@@ -782,14 +782,15 @@ void TestWorksheet::menuEntries()
     InstallResponders(); // this test's answers and records, not the window's own
     fx.ShowCalculator();
     TForm1 &f = *fx.form;
+    TWindowDriver &w = *fx.window;
     QStringList shown;
     for (const QString &name : picture.split(',')) { // only the last click counts
         vcl::TImage *image = name == "TextImage" ? f.TextImage
-                             : name == "Psi"     ? static_cast<vcl::TImage *>(f.Psi())
-                                                 : f.Probability();
-        f.PageControl1->SetActivePage(name == "TextImage" ? f.TabSheet1 : f.TabSheet2);
+                             : name == "Psi"     ? static_cast<vcl::TImage *>(&w.PsiPlot())
+                                                 : &w.WPlot();
+        name == "TextImage" ? w.OpenTheory() : w.OpenCalculator();
         if (name == "Wahrscheinlichkeit")
-            f.Psi()->Hide();
+            w.PsiPlot().Hide();
         QApplication::processEvents();
         QTest::mousePress(image, Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
         QVERIFY(f.Menu()->isVisible());
@@ -837,14 +838,19 @@ void TestWorksheet::shortcuts()
     fx.SetUp();
     InstallResponders(); // this test's answers and records, not the window's own
     TForm1 &f = *fx.form;
-    f.Button1->click(); // a computed hydrogen ground state
+    TWindowDriver &w = *fx.window;
+    w.ClickAutomatic(); // a computed hydrogen ground state
     QVERIFY(fx.Errors().isEmpty());
     if (page == "Psi(r)")
-        QTest::mouseClick(f.RadioGroup1->Button(1), Qt::LeftButton);
-    f.PageControl1->SetActivePage(page == "Theorie"     ? f.TabSheet1
-                                  : page == "Lizenz"    ? f.TabSheet3
-                                  : page == "Protokoll" ? f.TabSheet4
-                                                        : f.TabSheet2);
+        w.MouseClickMode(1);
+    if (page == "Theorie")
+        w.OpenTheory();
+    else if (page == "Lizenz")
+        w.OpenLicence();
+    else if (page == "Protokoll")
+        w.OpenLog();
+    else
+        w.OpenCalculator();
     QWidget *focus = page == "Theorie"     ? f.Button2
                      : page == "Lizenz"    ? f.Button5
                      : page == "Protokoll" ? static_cast<QWidget *>(f.TrialLog()->SaveButton())
@@ -875,9 +881,9 @@ void TestWorksheet::shortcuts()
         fx.TearDown();
         return;
     }
-    const vcl::TImage *image = picture == "TextImage" ? f.TextImage
-                               : picture == "Psi"     ? static_cast<vcl::TImage *>(f.Psi())
-                                                      : f.Probability();
+    const vcl::TImage *image = picture == "TextImage" ? &w.TheoryPicture()
+                               : picture == "Psi"     ? static_cast<vcl::TImage *>(&w.PsiPlot())
+                                                      : &w.WPlot();
     switch (key) {
     case Qt::Key_S:
         QCOMPARE(requests.size(), 1);
@@ -905,11 +911,11 @@ void TestWorksheet::ctrlCInAFieldCopiesItsText()
     fx.SetUp();
     InstallResponders(); // this test's answers and records, not the window's own
     fx.ShowCalculator();
-    TForm1 &f = *fx.form;
-    f.LabeledEdit4->setFocus();
-    f.LabeledEdit4->selectAll();
+    TWindowDriver &w = *fx.window;
+    w.Focus(TWindowDriver::Field::Energy);
+    w.KeyTarget(TWindowDriver::Field::Energy)->selectAll();
     QApplication::processEvents();
-    QTest::keyClick(f.LabeledEdit4, Qt::Key_C, Qt::ControlModifier);
+    w.PressKey(TWindowDriver::Field::Energy, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("-13,6057"));
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
     fx.TearDown();
@@ -923,20 +929,21 @@ void TestWorksheet::captionOfTheWindow()
     fx.SetUp();
     InstallResponders(); // this test's answers and records, not the window's own
     TForm1 &f = *fx.form;
-    f.Button1->click();
+    TWindowDriver &driver = *fx.window;
+    driver.ClickAutomatic();
     QVERIFY(fx.Errors().isEmpty());
     printTo = dir->filePath(QStringLiteral("Seite.pdf"));
-    f.PageControl1->SetActivePage(f.TabSheet2);
+    driver.OpenCalculator();
     f.Button1->setFocus();
     QApplication::processEvents();
     QTest::keyClick(f.Button1, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(printRequests, 1);
     const QStringList text = PdfLines(printTo);
     if (!text.isEmpty()) {
-        const QString xmax = QString::fromStdString(rtl::FloatToStrGeneral(f.Probability()->XMax() * 1e12L, 15, 0));
+        const QString xmax = QString::fromStdString(rtl::FloatToStrGeneral(driver.WPlot().XMax() * 1e12L, 15, 0));
         QCOMPARE(text.last(), QStringLiteral("H: -13,6057 eV, Schrittzahl 100000, xmax %1 pm, %2").arg(xmax, Today()));
     }
-    f.PageControl1->SetActivePage(f.TabSheet1);
+    driver.OpenTheory();
     f.Button2->setFocus();
     QApplication::processEvents();
     QTest::keyClick(f.Button2, Qt::Key_P, Qt::ControlModifier);
@@ -944,9 +951,9 @@ void TestWorksheet::captionOfTheWindow()
         QCOMPARE(PdfLines(printTo), QStringList{"Theorie, " + Today()});
 
     // "Werte speichern" on the W plot.
-    f.PageControl1->SetActivePage(f.TabSheet2);
+    driver.OpenCalculator();
     QApplication::processEvents();
-    QTest::mousePress(f.Probability(), Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
+    QTest::mousePress(&driver.WPlot(), Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
     f.Menu()->hide();
     dialogAnswer = QStringLiteral("Werte");
     f.Menu()->Items()[3]->Click();
@@ -960,8 +967,8 @@ void TestWorksheet::captionOfTheWindow()
     long double w = 0, psi = 0;
     QVERIFY(rtl::TryTextToFloat(last[1].toStdString(), w));
     QVERIFY(rtl::TryTextToFloat(last[2].toStdString(), psi));
-    QVERIFY(SameBits(w, f.Probability()->Values(100000)));
-    QVERIFY(SameBits(psi, f.Psi()->Values(100000)));
+    QVERIFY(SameBits(w, driver.WPlot().Values(100000)));
+    QVERIFY(SameBits(psi, driver.PsiPlot().Values(100000)));
     fx.TearDown();
 }
 

@@ -27,6 +27,7 @@ public:
     void OpenTheory() { F.PageControl1->SetActivePage(F.TabSheet1); }
     void OpenCalculator() { F.PageControl1->SetActivePage(F.TabSheet2); }
     void OpenLog() { F.PageControl1->SetActivePage(F.TabSheet4); }
+    void OpenLicence() { F.PageControl1->SetActivePage(F.TabSheet3); }
     void OpenEvaluation() { F.PageControl1->SetActivePage(F.TabSheet5); }
     bool CalculatorOpen() const { return F.PageControl1->ActivePage() == F.TabSheet2; }
     void ClickQuit(Page on)
