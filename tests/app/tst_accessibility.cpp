@@ -38,6 +38,8 @@ const std::set<QString> kQtInternal = {
     QStringLiteral("QTableCornerButton"),      // the table's corner
 };
 
+using Field = TWindowDriver::Field;
+
 QString Describe(QWidget *w)
 {
     return QStringLiteral("%1 \"%2\" (%3)")
@@ -120,6 +122,7 @@ private:
 void TestAccessibility::everyFocusableWidgetIsNamed()
 {
     TForm1 &f = *fx.form;
+    TWindowDriver &drv = *fx.window;
     fx.ShowCalculator();
     f.TrialLog()->Build();
     QStringList unnamed;
@@ -133,17 +136,17 @@ void TestAccessibility::everyFocusableWidgetIsNamed()
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     // Named as the labels read.
-    QCOMPARE(NameOf(f.LabeledEdit4), QString("Energie in eV"));
-    QCOMPARE(NameOf(f.LabeledEdit1), QString("xmax in pm"));
-    QCOMPARE(NameOf(f.LabeledEdit2), QString("Psi"));
-    QCOMPARE(NameOf(f.LabeledEdit3), QString("Psi'"));
-    QCOMPARE(NameOf(f.Wmax()->Editor()), QString("Wmax in %"));
-    QCOMPARE(NameOf(f.Steps()->Editor()), QString("Schrittzahl"));
-    QCOMPARE(NameOf(f.Probability()), QString("Diagramm W(r)"));
-    QCOMPARE(NameOf(f.Psi()), QString("Diagramm Psi(r)"));
+    QCOMPARE(NameOf(drv.KeyTarget(Field::Energy)), QString("Energie in eV"));
+    QCOMPARE(NameOf(drv.KeyTarget(Field::Range)), QString("xmax in pm"));
+    QCOMPARE(NameOf(drv.KeyTarget(Field::Psi0)), QString("Psi"));
+    QCOMPARE(NameOf(drv.KeyTarget(Field::Dpsi0)), QString("Psi'"));
+    QCOMPARE(NameOf(drv.KeyTarget(Field::Wmax)), QString("Wmax in %"));
+    QCOMPARE(NameOf(drv.KeyTarget(Field::Steps)), QString("Schrittzahl"));
+    QCOMPARE(NameOf(&drv.WPlot()), QString("Diagramm W(r)"));
+    QCOMPARE(NameOf(&drv.PsiPlot()), QString("Diagramm Psi(r)"));
     QCOMPARE(NameOf(f.TrialLog()->Table()), QString("Protokoll"));
     QCOMPARE(NameOf(f.Memo1), QString("Lizenztext"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(f.Probability())->role(), QAccessible::Graphic);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&drv.WPlot())->role(), QAccessible::Graphic);
     QCOMPARE(QAccessible::queryAccessibleInterface(f.TextImage)->role(), QAccessible::Graphic);
 }
 
@@ -263,10 +266,11 @@ void TestAccessibility::plotDescriptionsFollowTheRuns()
     QFETCH(QString, w);
     QFETCH(QString, psi);
     TForm1 &f = *fx.form;
+    TWindowDriver &drv = *fx.window;
     fx.AutomaticThenManual(0, energy);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    const QString wText = QAccessible::queryAccessibleInterface(f.Probability())->text(QAccessible::Description);
-    const QString psiText = QAccessible::queryAccessibleInterface(f.Psi())->text(QAccessible::Description);
+    const QString wText = QAccessible::queryAccessibleInterface(&drv.WPlot())->text(QAccessible::Description);
+    const QString psiText = QAccessible::queryAccessibleInterface(&drv.PsiPlot())->text(QAccessible::Description);
     QCOMPARE(wText, w);
     QCOMPARE(psiText, psi);
     // One source with the Protokoll.
@@ -276,29 +280,29 @@ void TestAccessibility::plotDescriptionsFollowTheRuns()
 
     // The Wmax edit redraws: same run, same text. The switch of the
     // Protokoll counts the grey curves drawn: none before a second run.
-    f.Wmax()->SetValue(50);
-    QCOMPARE(QAccessible::queryAccessibleInterface(f.Probability())->text(QAccessible::Description), wText);
+    drv.SetWmax(50);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&drv.WPlot())->text(QAccessible::Description), wText);
     f.TrialLog()->EarlierCurvesBox()->click();
-    QCOMPARE(QAccessible::queryAccessibleInterface(f.Probability())->text(QAccessible::Description), wText);
-    f.LabeledEdit4->SetText(QStringLiteral("-14"));
-    f.Button1Click(f.Button1);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&drv.WPlot())->text(QAccessible::Description), wText);
+    drv.TypeEnergy(QStringLiteral("-14"));
+    drv.PressAutomatic();
     auto text = [&](TFunction *plot) { return QAccessible::queryAccessibleInterface(plot)->text(QAccessible::Description); };
-    QVERIFY2(text(f.Probability()).endsWith(QStringLiteral("1 frühere Kurve ist grau dahinter gezeichnet.")),
-             qPrintable(text(f.Probability())));
+    QVERIFY2(text(&drv.WPlot()).endsWith(QStringLiteral("1 frühere Kurve ist grau dahinter gezeichnet.")),
+             qPrintable(text(&drv.WPlot())));
     QCheckBox *exact = f.Evaluation()->ExactSolutionBox();
     QVERIFY(exact->isEnabled());
     exact->click();
-    QVERIFY2(text(f.Psi()).endsWith(
+    QVERIFY2(text(&drv.PsiPlot()).endsWith(
                  QStringLiteral("1 frühere Kurve ist grau dahinter gezeichnet. Die exakte Kurve ist eingezeichnet.")),
-             qPrintable(text(f.Psi())));
+             qPrintable(text(&drv.PsiPlot())));
 }
 
 void TestAccessibility::descriptionBeforeAnyRun()
 {
-    TForm1 &f = *fx.form;
-    auto text = [&] { return QAccessible::queryAccessibleInterface(f.Psi())->text(QAccessible::Description); };
+    TWindowDriver &drv = *fx.window;
+    auto text = [&] { return QAccessible::queryAccessibleInterface(&drv.PsiPlot())->text(QAccessible::Description); };
     QCOMPARE(text(), QString("Noch nichts gezeichnet."));
-    f.RadioGroup1->SetItemIndex(1); // draws both with the start samples
+    drv.ChooseMode(1); // draws both with the start samples
     QCOMPARE(text(), QString("H:  -13,6057 eV. Noch keine Rechnung."));
 }
 
@@ -362,12 +366,13 @@ void TestAccessibility::returnPressesTheFocusedButton()
 {
     QFETCH(int, key);
     TForm1 &f = *fx.form;
+    TWindowDriver &drv = *fx.window;
     fx.ShowCalculator();
     f.Button1->setFocus(Qt::TabFocusReason);
     const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(f.Button1, static_cast<Qt::Key>(key), mods);
     QCOMPARE(f.Model().Log().Entries().size(), std::size_t{1});
-    QCOMPARE(f.Probability()->XMax(), 3.9e-10L);
+    QCOMPARE(drv.WPlot().XMax(), 3.9e-10L);
     // "beenden" asks, as a click does.
     fx.confirmAnswer = vcl::mrNo;
     f.Button4->setFocus(Qt::TabFocusReason);
@@ -389,9 +394,10 @@ void TestAccessibility::menuKeysOpenThePictureMenu()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     TForm1 &f = *fx.form;
+    TWindowDriver &drv = *fx.window;
     fx.AutomaticThenManual(0, QStringLiteral("-13,6057"));
     f.Evaluation()->Build();
-    const std::pair<vcl::TImage *, QWidget *> pictures[] = {{f.Probability(), f.TabSheet2},
+    const std::pair<vcl::TImage *, QWidget *> pictures[] = {{&drv.WPlot(), f.TabSheet2},
                                                             {f.TextImage, f.TabSheet1},
                                                             {f.Evaluation()->Ladder(), f.TabSheet5}};
     for (const auto &[picture, page] : pictures) {
@@ -408,7 +414,7 @@ void TestAccessibility::menuKeysOpenThePictureMenu()
             if (a->isVisible())
                 entries << a->text();
         QVERIFY2(entries.startsWith(QStringLiteral("Bild speichern")), qPrintable(entries.join('|')));
-        QCOMPARE(entries.contains(QStringLiteral("Werte speichern …")), picture == f.Probability());
+        QCOMPARE(entries.contains(QStringLiteral("Werte speichern …")), picture == &drv.WPlot());
         QTest::keyClick(f.Menu(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }
@@ -417,7 +423,7 @@ void TestAccessibility::menuKeysOpenThePictureMenu()
 // Ctrl+S saves the picture that has the focus; the file is its bitmap.
 void TestAccessibility::pictureKeysActOnTheFocusedPicture()
 {
-    TForm1 &f = *fx.form;
+    TWindowDriver &drv = *fx.window;
     fx.AutomaticThenManual(1, QStringLiteral("-3,4014"));
     QTemporaryDir dir;
     QString proposed;
@@ -425,14 +431,14 @@ void TestAccessibility::pictureKeysActOnTheFocusedPicture()
         proposed = r.fileName;
         return dir.filePath(QStringLiteral("psi.png"));
     });
-    f.PageControl1->SetActivePage(f.TabSheet2);
-    f.Psi()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(f.Psi(), Qt::Key_S, Qt::ControlModifier);
+    drv.OpenCalculator();
+    drv.PsiPlot().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&drv.PsiPlot(), Qt::Key_S, Qt::ControlModifier);
     vcl::SetSaveDialogResponder(nullptr);
     QCOMPARE(proposed, QString("Psi"));
     const QImage saved(dir.filePath(QStringLiteral("psi.png")));
     QCOMPARE(Digest(saved.convertToFormat(QImage::Format_RGB32)),
-             Digest(f.Psi()->Bitmap().convertToFormat(QImage::Format_RGB32)));
+             Digest(drv.PsiPlot().Bitmap().convertToFormat(QImage::Format_RGB32)));
 }
 
 void TestAccessibility::ctrlTabSwitchesPages()
@@ -479,18 +485,19 @@ void TestAccessibility::escapeClosesTheBoxes()
 void TestAccessibility::focusRingLiesBesideThePicture()
 {
     TForm1 &f = *fx.form;
+    TWindowDriver &drv = *fx.window;
     fx.AutomaticThenManual(0, QStringLiteral("-13,6057"));
-    f.PageControl1->SetActivePage(f.TabSheet2);
-    const QByteArray before = Digest(f.Probability()->Bitmap());
+    drv.OpenCalculator();
+    const QByteArray before = Digest(drv.WPlot().Bitmap());
     const TFocusRing *ring = f.Accessibility()->FocusRing();
     QVERIFY(!ring->isVisible());
-    f.Probability()->setFocus(Qt::TabFocusReason);
+    drv.WPlot().setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(ring->isVisible());
-    const QRect picture(f.Probability()->mapTo(&f, QPoint(0, 0)), f.Probability()->size());
+    const QRect picture(drv.WPlot().mapTo(&f, QPoint(0, 0)), drv.WPlot().size());
     QCOMPARE(ring->Around(), picture.intersected(f.rect()));
     QVERIFY(!ring->mask().intersects(picture.translated(-ring->pos())));
     QVERIFY(ring->mask().contains(QPoint(ring->width() / 2, 0)));
-    QCOMPARE(Digest(f.Probability()->Bitmap()), before);
+    QCOMPARE(Digest(drv.WPlot().Bitmap()), before);
     f.Button1->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(!ring->isVisible());
 }
