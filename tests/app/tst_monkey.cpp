@@ -153,7 +153,7 @@ void TestMonkey::Step()
         break;
     }
     case 1: { // a plot, left or right
-        TFunction *plot = Chance(50) ? f.Probability() : f.Psi();
+        TFunction *plot = Chance(50) ? &fx.window->WPlot() : &fx.window->PsiPlot();
         if (!plot->isVisible())
             return;
         const QPoint p(Pick(std::max(1, plot->width())), Pick(std::max(1, plot->height())));
