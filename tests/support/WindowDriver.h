@@ -1,4 +1,4 @@
-// The calculator page as a student uses it: choose, type, press, read.
+// The window as a student uses it: open a page, choose, type, press, read.
 // GUI tests go through here rather than through TForm1's fields.
 #pragma once
 
@@ -35,7 +35,7 @@ public:
         (on == Page::Theory ? F.Button2 : on == Page::Calculator ? F.Button4 : F.Button5)->click();
     }
 
-    // Element by its place in the list (0: "H"), as selecting it does.
+    // Element by its place in the list (0: "H"): index, text, then the handler.
     void ChooseElement(int index)
     {
         F.ComboBox1->SetItemIndex(index);
@@ -96,7 +96,10 @@ public:
         QTest::keyClick(KeyTarget(field), key, modifiers);
     }
     // The arrow above a spin edit's text.
-    void ClickUp(Field spin) { QTest::mouseClick((spin == Field::Wmax ? F.Wmax() : F.Steps())->UpButton(), Qt::LeftButton); }
+    void ClickUp(Field spin)
+    {
+        QTest::mouseClick((spin == Field::Wmax ? F.Wmax() : F.Steps())->UpButton(), Qt::LeftButton);
+    }
     void MouseClickInto(Field field) { QTest::mouseClick(KeyTarget(field), Qt::LeftButton); }
     void Focus(Field field) { KeyTarget(field)->setFocus(); }
     // Away from every field, onto "beenden".
