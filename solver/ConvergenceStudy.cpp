@@ -37,29 +37,18 @@ struct Node {
 
 std::optional<long double> EndPsi(const RunInput &in, std::stop_token stop)
 {
-    // Integrate's loop without samples; see there for the order.
+    // Integrate's steps without samples.
     const std::int32_t n = in.steps;
     const long double eJ = in.energyEv * kElementaryCharge;
     const long double dr = in.xmax / static_cast<long double>(n);
     const long double z = static_cast<long double>(in.z);
-    const long double negK = -kCoulomb;
     long double psi = in.psi0;
     long double dpsi = in.dpsi0;
     long double r = 0;
     for (std::int32_t i = 1; i <= n;) {
         const std::int32_t end = std::min(n, i + (kStopCheckSteps - 1));
         for (; i <= end; ++i) {
-            r = r + dr;
-            long double t = z * negK;
-            t = t / r;
-            t = t - eJ;
-            t = t * kRadialFactor;
-            t = t * psi;
-            long double u = 2 / r;
-            u = u * dpsi;
-            const long double ddpsi = t - u;
-            dpsi = ddpsi * dr + dpsi;
-            psi = dpsi * dr + psi;
+            Step(r, psi, dpsi, dr, z, eJ);
         }
         if (stop.stop_requested())
             throw StudyCancelled();

@@ -21,7 +21,6 @@ RunResult Integrate(const RunInput &in, std::span<long double> wSamples, std::sp
     const long double eJ = in.energyEv * kElementaryCharge;
     const long double dr = fp::Div(in.xmax, static_cast<long double>(n));
     const long double z = static_cast<long double>(in.z);
-    const long double negK = -kCoulomb;
 
     long double psiMax = in.psi0;
     long double psiMin = in.psi0;
@@ -37,17 +36,7 @@ RunResult Integrate(const RunInput &in, std::span<long double> wSamples, std::sp
         fp::RaiseZeroDivide();
 
     for (std::int32_t i = 1; i <= n; ++i) {
-        r = r + dr;
-        long double t = z * negK;
-        t = t / r;
-        t = t - eJ;
-        t = t * kRadialFactor;
-        t = t * psi;
-        long double u = 2 / r;
-        u = u * dpsi;
-        const long double ddpsi = t - u;
-        dpsi = ddpsi * dr + dpsi;
-        psi = dpsi * dr + psi;
+        Step(r, psi, dpsi, dr, z, eJ);
         if (psi < psiMin)
             psiMin = psi;
         else if (psi > psiMax)

@@ -10,6 +10,8 @@
 // and W_i = (psi_i r_i)^2 normalised so that sum W_i dr / 1e-11 m = 1.
 #pragma once
 
+#include "Constants.h"
+
 #include <rtl/SysUtils.h>
 
 #include <cstdint>
@@ -30,6 +32,24 @@ struct RunInput {
 struct RunResult {
     long double psiMin, psiMax;
 };
+
+// One step of the scheme above, operation by operation as the integrator
+// has always done it; the convergence study takes the same steps, so its
+// energies are the plots' to the bit.
+inline void Step(long double &r, long double &psi, long double &dpsi, long double dr, long double z, long double eJ)
+{
+    r = r + dr;
+    long double t = z * -kCoulomb;
+    t = t / r;
+    t = t - eJ;
+    t = t * kRadialFactor;
+    t = t * psi;
+    long double u = 2 / r;
+    u = u * dpsi;
+    const long double ddpsi = t - u;
+    dpsi = ddpsi * dr + dpsi;
+    psi = dpsi * dr + psi;
+}
 
 // Refuses a step count below 1 with this exception before touching the
 // samples: the arrays could not hold the run, and 0 would only end in a
