@@ -2,8 +2,8 @@
 // fields as a user does for "manuell".
 #pragma once
 
-#include <URadivon.h>
-#include <UMySpinEdit.h>
+#include <window/URadivon.h>
+#include <window/UMySpinEdit.h>
 
 #include <QApplication>
 #include <QEvent>

@@ -5,11 +5,11 @@
 #include "HydrogenGroundState.h"
 #include "QtBenchMain.h"
 
-#include <TrialLogPage.h>
+#include <protocol/TrialLogPage.h>
 #include <model/Calculation.h>
-#include <URadivon.h>
-#include <UFunction.h>
-#include <UMySpinEdit.h>
+#include <window/URadivon.h>
+#include <plots/UFunction.h>
+#include <window/UMySpinEdit.h>
 
 #include <vcl/Dialogs.h>
 #include <rtl/SysUtils.h>

@@ -4,8 +4,8 @@
 #include "QtBenchMain.h"
 
 #include <solver/Integrator.h>
-#include <SampleExport.h>
-#include <UFunction.h>
+#include <export/SampleExport.h>
+#include <plots/UFunction.h>
 
 #include <rtl/SysUtils.h>
 

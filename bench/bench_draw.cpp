@@ -7,10 +7,10 @@
 
 #include <solver/Integrator.h>
 #include <solver/RunAnalysis.h>
-#include <PlotDescription.h>
-#include <UFunction.h>
-#include <URadivon.h>
-#include <UMySpinEdit.h>
+#include <access/PlotDescription.h>
+#include <plots/UFunction.h>
+#include <window/URadivon.h>
+#include <window/UMySpinEdit.h>
 
 #include <vcl/Dialogs.h>
 

@@ -13,8 +13,8 @@
 #include "QtBenchMain.h"
 #include "WindowSteps.h"
 
-#include <URadivon.h>
-#include <UMySpinEdit.h>
+#include <window/URadivon.h>
+#include <window/UMySpinEdit.h>
 
 #include <vcl/Dialogs.h>
 

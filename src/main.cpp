@@ -1,6 +1,6 @@
-#include "CommandLine.h"
-#include "ProgramStart.h"
-#include "URadivon.h"
+#include "start/CommandLine.h"
+#include "start/ProgramStart.h"
+#include "window/URadivon.h"
 
 #include <AppIdentity.h>
 #include <rtl/SysUtils.h>

@@ -3,14 +3,14 @@
 // Return on buttons, the focus ring beside the pictures, the palette.
 #include "WindowFixture.h"
 
-#include <Accessibility.h>
-#include <FocusRing.h>
-#include <PlotDescription.h>
+#include <access/Accessibility.h>
+#include <access/FocusRing.h>
+#include <access/PlotDescription.h>
 #include <model/Calculation.h>
-#include <DrawnPicture.h>
-#include <EvaluationPage.h>
-#include <TrialLogPage.h>
-#include <UMyPopupmenu.h>
+#include <plots/DrawnPicture.h>
+#include <evaluation/EvaluationPage.h>
+#include <protocol/TrialLogPage.h>
+#include <export/UMyPopupmenu.h>
 
 #include <vcl/ExtDlgs.h>
 

@@ -1,7 +1,7 @@
 // "automatisch" and "manuell" end to end through the real window.
 #include "WindowFixture.h"
 
-#include <TrialLogPage.h>
+#include <protocol/TrialLogPage.h>
 
 #include <solver/Constants.h>
 

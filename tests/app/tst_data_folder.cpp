@@ -1,9 +1,9 @@
 // Where "Daten" goes: beside the program while that works, else in the
 // user's own folders. A program folder below a regular file stands for a
 // read-only one: nothing can be made there, not even by root.
-#include <SaveFileName.h>
+#include <export/SaveFileName.h>
 #include "FileHelpers.h"
-#include <UMyPopupmenu.h>
+#include <export/UMyPopupmenu.h>
 
 #include <vcl/Dialogs.h>
 #include <vcl/ExtCtrls.h>

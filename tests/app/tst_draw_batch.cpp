@@ -1,7 +1,7 @@
 // A Draw's work on the canvas: texts laid out once and reused, covered text
 // boxes never painted, one repaint request per Draw, and pixels exactly as
 // if every operation had been painted at once, in order.
-#include <UFunction.h>
+#include <plots/UFunction.h>
 
 #include <rtl/Math.h>
 #include <rtl/SysUtils.h>

@@ -7,15 +7,15 @@
 
 #include <vcl/ExtDlgs.h>
 
-#include <ConvergencePlot.h>
-#include <DrawnPicture.h>
-#include <EnergyLadder.h>
-#include <EvaluationPage.h>
-#include <PictureExport.h>
-#include <SaveFileName.h>
-#include <SchoolSettings.h>
-#include <TrialLogPage.h>
-#include <UMyPopupmenu.h>
+#include <evaluation/ConvergencePlot.h>
+#include <plots/DrawnPicture.h>
+#include <evaluation/EnergyLadder.h>
+#include <evaluation/EvaluationPage.h>
+#include <export/PictureExport.h>
+#include <export/SaveFileName.h>
+#include <start/SchoolSettings.h>
+#include <protocol/TrialLogPage.h>
+#include <export/UMyPopupmenu.h>
 
 #include <vcl/ExtDlgs.h>
 

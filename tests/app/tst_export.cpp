@@ -1,8 +1,8 @@
-#include <UFunction.h>
+#include <plots/UFunction.h>
 #include "DialogResponder.h"
 #include "FileHelpers.h"
-#include <SaveFileName.h>
-#include <UMyPopupmenu.h>
+#include <export/SaveFileName.h>
+#include <export/UMyPopupmenu.h>
 
 #include <vcl/Dialogs.h>
 #include <vcl/ExtDlgs.h>

@@ -1,6 +1,6 @@
 // What Draw puts on the canvas, read from the recorded canvas calls, and a
 // few pixels of the real bitmap for the layering.
-#include <UFunction.h>
+#include <plots/UFunction.h>
 
 #include <rtl/Math.h>
 

@@ -1,4 +1,4 @@
-#include <UFunction.h>
+#include <plots/UFunction.h>
 
 #include <rtl/Math.h>
 

@@ -6,7 +6,7 @@
 // a random moment, so that their own event loops run as for a user.
 #include "WindowFixture.h"
 
-#include <UMyPopupmenu.h>
+#include <export/UMyPopupmenu.h>
 #include <vcl/Application.h>
 #include <vcl/ExtDlgs.h>
 #include <vcl/Printers.h>

@@ -4,7 +4,7 @@
 #include "WindowFixture.h"
 #include "FileHelpers.h"
 
-#include <PictureExport.h>
+#include <export/PictureExport.h>
 
 #include <QFile>
 #include <QPainter>

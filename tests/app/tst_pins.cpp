@@ -5,8 +5,8 @@
 // that is meant to do so updates the digest in the same commit and says why.
 #include "WindowFixture.h"
 
-#include <PictureExport.h>
-#include <TrialLogPage.h>
+#include <export/PictureExport.h>
+#include <protocol/TrialLogPage.h>
 
 #include <QCheckBox>
 #include <QCryptographicHash>

@@ -3,9 +3,9 @@
 // earlier curves under the current one.
 #include "WindowFixture.h"
 
-#include <TrialLogPage.h>
-#include <SaveFileName.h>
-#include <UMyPopupmenu.h>
+#include <protocol/TrialLogPage.h>
+#include <export/SaveFileName.h>
+#include <export/UMyPopupmenu.h>
 
 #include <rtl/Math.h>
 #include <solver/Constants.h>

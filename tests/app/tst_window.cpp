@@ -1,8 +1,8 @@
 #include "WindowFixture.h"
 
 #include <vcl/ExtDlgs.h>
-#include <SaveFileName.h>
-#include <UMyPopupmenu.h>
+#include <export/SaveFileName.h>
+#include <export/UMyPopupmenu.h>
 
 #include <QMessageBox>
 #include <QMouseEvent>

@@ -5,10 +5,10 @@
 #include "DialogResponder.h"
 #include "FileHelpers.h"
 
-#include <SampleExport.h>
-#include <SaveFileName.h>
-#include <TrialLogPage.h>
-#include <UMyPopupmenu.h>
+#include <export/SampleExport.h>
+#include <export/SaveFileName.h>
+#include <protocol/TrialLogPage.h>
+#include <export/UMyPopupmenu.h>
 
 #include <vcl/Choice.h>
 #include <vcl/ExtDlgs.h>

@@ -2,9 +2,9 @@
 // GUI tests go through here rather than through TForm1's fields.
 #pragma once
 
-#include <URadivon.h>
-#include <UFunction.h>
-#include <UMySpinEdit.h>
+#include <window/URadivon.h>
+#include <plots/UFunction.h>
+#include <window/UMySpinEdit.h>
 
 #include <model/Calculation.h>
 

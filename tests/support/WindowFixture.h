@@ -5,9 +5,9 @@
 #include "DialogResponder.h"
 #include "WindowDriver.h"
 
-#include <URadivon.h>
-#include <UFunction.h>
-#include <UMySpinEdit.h>
+#include <window/URadivon.h>
+#include <plots/UFunction.h>
+#include <window/UMySpinEdit.h>
 
 #include <rtl/SysUtils.h>
 

@@ -2,8 +2,8 @@
 // screenshot of the README and of the metainfo.
 // Usage: cmake --build build --target screenshot (writes docs/screenshot.png)
 
-#include <ProgramStart.h>
-#include <URadivon.h>
+#include <start/ProgramStart.h>
+#include <window/URadivon.h>
 
 #include <rtl/SysUtils.h>
 #include <vcl/Dialogs.h>

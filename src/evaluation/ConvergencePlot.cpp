@@ -1,5 +1,5 @@
-#include "ConvergencePlot.h"
-#include "DrawnPicture.h"
+#include "evaluation/ConvergencePlot.h"
+#include "plots/DrawnPicture.h"
 
 #include <rtl/SysUtils.h>
 #include <solver/Constants.h>

@@ -1,5 +1,5 @@
-#include "TrialLogTable.h"
-#include "TrialLogPage.h"
+#include "protocol/TrialLogTable.h"
+#include "protocol/TrialLogPage.h"
 
 TTrialLogTable::TTrialLogTable(const model::Calculation &calculation, QObject *parent)
     : QAbstractTableModel(parent), FCalculation(calculation)

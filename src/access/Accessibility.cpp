@@ -1,13 +1,13 @@
-#include "Accessibility.h"
+#include "access/Accessibility.h"
 
-#include "EvaluationPage.h"
-#include "FocusRing.h"
-#include "PlotDescription.h"
-#include "TrialLogPage.h"
-#include "UFunction.h"
-#include "UMyPopupmenu.h"
-#include "UMySpinEdit.h"
-#include "URadivon.h"
+#include "evaluation/EvaluationPage.h"
+#include "access/FocusRing.h"
+#include "access/PlotDescription.h"
+#include "protocol/TrialLogPage.h"
+#include "plots/UFunction.h"
+#include "export/UMyPopupmenu.h"
+#include "window/UMySpinEdit.h"
+#include "window/URadivon.h"
 
 #include <model/Calculation.h>
 

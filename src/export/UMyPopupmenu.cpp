@@ -1,9 +1,9 @@
-#include "UMyPopupmenu.h"
-#include "GermanDate.h"
+#include "export/UMyPopupmenu.h"
+#include "export/GermanDate.h"
 
-#include "PictureExport.h"
-#include "SaveFileName.h"
-#include "UFunction.h"
+#include "export/PictureExport.h"
+#include "export/SaveFileName.h"
+#include "plots/UFunction.h"
 
 #include <vcl/Choice.h>
 #include <vcl/PictureIO.h>

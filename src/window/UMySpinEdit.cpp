@@ -1,4 +1,4 @@
-#include "UMySpinEdit.h"
+#include "window/UMySpinEdit.h"
 
 #include <vcl/Dialogs.h>
 #include <rtl/SysUtils.h>

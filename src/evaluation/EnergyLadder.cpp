@@ -1,5 +1,5 @@
-#include "EnergyLadder.h"
-#include "DrawnPicture.h"
+#include "evaluation/EnergyLadder.h"
+#include "plots/DrawnPicture.h"
 
 #include <rtl/SysUtils.h>
 #include <solver/ExactStates.h>

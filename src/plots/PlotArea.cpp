@@ -1,4 +1,4 @@
-#include "PlotArea.h"
+#include "plots/PlotArea.h"
 
 #include <rtl/Math.h>
 

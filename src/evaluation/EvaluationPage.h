@@ -5,7 +5,7 @@
 #pragma once
 
 #include <model/EarlierRuns.h>
-#include "SchoolSettings.h"
+#include "start/SchoolSettings.h"
 
 #include <solver/ConvergenceStudy.h>
 #include <solver/ExactStates.h>

@@ -1,12 +1,12 @@
-#include "EvaluationPage.h"
-#include "SampleExport.h"
+#include "evaluation/EvaluationPage.h"
+#include "export/SampleExport.h"
 
-#include "ConvergencePlot.h"
-#include "DrawnPicture.h"
-#include "EnergyLadder.h"
-#include "CsvLine.h"
-#include "SaveFileName.h"
-#include "UFunction.h"
+#include "evaluation/ConvergencePlot.h"
+#include "plots/DrawnPicture.h"
+#include "evaluation/EnergyLadder.h"
+#include "export/CsvLine.h"
+#include "export/SaveFileName.h"
+#include "plots/UFunction.h"
 
 #include <rtl/Math.h>
 #include <rtl/SysUtils.h>

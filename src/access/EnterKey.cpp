@@ -1,4 +1,4 @@
-#include "EnterKey.h"
+#include "access/EnterKey.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

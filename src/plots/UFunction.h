@@ -2,7 +2,7 @@
 // with axes, scales, maximum markers and the title on the control's bitmap.
 #pragma once
 
-#include "PlotArea.h"
+#include "plots/PlotArea.h"
 
 #include <rtl/SampleBuffer.h>
 #include <vcl/ExtCtrls.h>

@@ -1,4 +1,4 @@
-#include "FocusRing.h"
+#include "access/FocusRing.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "PictureExport.h"
+#include "export/PictureExport.h"
 
-#include "DrawnPicture.h"
-#include "UFunction.h"
+#include "plots/DrawnPicture.h"
+#include "plots/UFunction.h"
 
 #include <vcl/ExtCtrls.h>
 #include <vcl/PictureIO.h>

@@ -1,4 +1,4 @@
-#include "DrawnPicture.h"
+#include "plots/DrawnPicture.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "CsvLine.h"
+#include "export/CsvLine.h"
 
 #include <rtl/SysUtils.h>
 

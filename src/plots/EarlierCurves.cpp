@@ -1,4 +1,4 @@
-#include "EarlierCurves.h"
+#include "plots/EarlierCurves.h"
 
 #include <vcl/Graphics.h>
 

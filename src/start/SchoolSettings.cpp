@@ -1,4 +1,4 @@
-#include "SchoolSettings.h"
+#include "start/SchoolSettings.h"
 
 #include <AppIdentity.h>
 

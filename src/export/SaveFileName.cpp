@@ -1,4 +1,4 @@
-#include "SaveFileName.h"
+#include "export/SaveFileName.h"
 
 #include <vcl/Dialogs.h>
 #include <vcl/ExtDlgs.h>

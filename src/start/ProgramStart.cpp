@@ -1,4 +1,4 @@
-#include "ProgramStart.h"
+#include "start/ProgramStart.h"
 
 #include <AppIdentity.h>
 #include <rtl/SysUtils.h>

@@ -1,4 +1,4 @@
-#include "PlotDescription.h"
+#include "access/PlotDescription.h"
 
 #include <solver/Constants.h>
 #include <model/TrialLog.h>

@@ -3,7 +3,7 @@
 // so that every target of that drawing gets them.
 #pragma once
 
-#include "PlotArea.h"
+#include "plots/PlotArea.h"
 
 #include <model/EarlierRuns.h>
 

@@ -1,9 +1,9 @@
-#include "TrialLogPage.h"
+#include "protocol/TrialLogPage.h"
 
-#include "CsvLine.h"
-#include "SampleExport.h"
-#include "SaveFileName.h"
-#include "TrialLogTable.h"
+#include "export/CsvLine.h"
+#include "export/SampleExport.h"
+#include "export/SaveFileName.h"
+#include "protocol/TrialLogTable.h"
 
 #include <rtl/SysUtils.h>
 #include <vcl/Dialogs.h>

@@ -4,7 +4,7 @@
 // and for the plots saving their samples as CSV.
 #pragma once
 
-#include "SampleExport.h"
+#include "export/SampleExport.h"
 
 #include <vcl/ExtCtrls.h>
 #include <vcl/Menus.h>

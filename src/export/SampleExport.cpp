@@ -1,4 +1,4 @@
-#include "SampleExport.h"
+#include "export/SampleExport.h"
 
 #include <rtl/Math.h>
 #include <solver/Constants.h>
