@@ -216,6 +216,14 @@ void Calculation::ClearLog()
     Notify(static_cast<unsigned>(TChange::Log));
 }
 
+void Calculation::SetOptions(const ViewOptions &options)
+{
+    if (options == FOptions)
+        return;
+    FOptions = options;
+    Notify(static_cast<unsigned>(TChange::Options));
+}
+
 std::vector<EarlierCurve> Calculation::EarlierCurves(TQuantity quantity, std::int32_t z) const
 {
     return FEarlier.Earlier(quantity, z, Samples(quantity).Samples(), Window(quantity).xMax);

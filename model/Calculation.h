@@ -7,6 +7,7 @@
 
 #include "EarlierRuns.h"
 #include "TrialLog.h"
+#include "ViewOptions.h"
 
 #include <rtl/SampleBuffer.h>
 #include <rtl/SysUtils.h>
@@ -74,8 +75,12 @@ struct TakenOver {
     std::int32_t steps = 0;
 };
 
-// Run: samples or windows; Log: the trial log and the sketches.
-enum class TChange : unsigned { Run = 1, Log = 2 };
+// What a command changed, sent once at its end. Run: samples or windows;
+// Log: the trial log and the sketches; Inputs: the texts the fields show;
+// Evaluation: a study's progress or result; Options: the view options.
+enum class TChange : unsigned { Run = 1, Log = 2, Inputs = 4, Evaluation = 8, Options = 16 };
+inline constexpr unsigned operator|(TChange a, TChange b) { return static_cast<unsigned>(a) | static_cast<unsigned>(b); }
+inline constexpr bool Has(unsigned changes, TChange c) { return (changes & static_cast<unsigned>(c)) != 0; }
 
 class Calculation {
 public:
@@ -116,6 +121,10 @@ public:
     void ForgetTakenOverRange() { FTakenOverRange.reset(); }
     void ClearLog();
 
+    // The view options; a change is one command with one notice.
+    const ViewOptions &Options() const { return FOptions; }
+    void SetOptions(const ViewOptions &options);
+
     const Inputs &LastInputs() const { return FInputs; }
     const rtl::SampleBuffer &Samples(TQuantity q) const { return q == TQuantity::Psi ? FPsi : FProbability; }
     const PlotWindow &Window(TQuantity q) const { return q == TQuantity::Psi ? FPsiWindow : FProbabilityWindow; }
@@ -149,6 +158,7 @@ private:
     std::optional<solver::RunAnalysis> FAnalysis;
     TrialLog FLog;
     EarlierRuns FEarlier;
+    ViewOptions FOptions;
     mutable std::vector<std::pair<int, Listener>> FListeners;
     mutable int FNextListener = 1;
 };
