@@ -5,6 +5,7 @@
 #include <solver/Estimator.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace model {
 
@@ -12,22 +13,30 @@ namespace fp = rtl::fp;
 
 namespace {
 
-const char *FieldMessage(TField field)
+const char *FieldName(TField field)
 {
     switch (field) {
     case TField::Energy:
-        return " Die Energieeingabe ist unsinnig! ";
+        return "energy";
     case TField::Range:
-        return " Der maximale X-Wert ist unsinnig! ";
+        return "range";
     case TField::Psi0:
-        return " Der Wert der Wellenfunktion PSI(0) ist unsinnig! ";
+        return "psi(0)";
     case TField::Dpsi0:
-        return " Die Ableitung der Wellenfunktion PSI'(0) ist unsinnig! ";
+        return "psi'(0)";
     case TField::Steps:
         break;
     }
-    return " Die Schrittzahl ist unsinnig! ";
+    return "step count";
 }
+
+// For the commands run without a window.
+class NoView : public CommandView {
+public:
+    void FieldRead(TField, const std::string &) override {}
+    void Estimated(const Inputs &) override {}
+    void Ran(TTrialCommand) override {}
+};
 
 } // namespace
 
@@ -38,7 +47,7 @@ std::string ElementName(std::int32_t z)
                : std::string();
 }
 
-InputError::InputError(TField field) : rtl::Exception(FieldMessage(field)), FField(field) {}
+InputError::InputError(TField field) : rtl::Exception(std::string("rejected input: ") + FieldName(field)), FField(field) {}
 
 long double ReadNumber(std::string &text, TField field)
 {
@@ -69,9 +78,16 @@ const std::string &Inputs::Text(TField field) const
 
 Calculation::Calculation() = default;
 
-long double Calculation::Enter(TField field, std::string text)
+long double Calculation::Enter(TField field, std::string text, CommandView &view)
 {
-    const long double v = ReadNumber(text, field);
+    long double v = 0;
+    if (field == TField::Range) {
+        // The range field shows its normalised text even when it fails.
+        text = rtl::NormalizeNumberEntry(text);
+        view.FieldRead(field, text);
+    }
+    v = ReadNumber(text, field);
+    FChanges |= static_cast<unsigned>(TChange::Inputs);
     switch (field) {
     case TField::Energy:
         FInputs.energy = v;
@@ -94,24 +110,26 @@ long double Calculation::Enter(TField field, std::string text)
     case TField::Steps:
         break;
     }
+    if (field != TField::Range)
+        view.FieldRead(field, FInputs.Text(field));
     return v;
 }
 
-void Calculation::EstimateRange(std::int32_t z)
+void Calculation::EstimateRange()
 {
     solver::RangeEstimate range{};
     try {
-        range = solver::EstimateRange(FInputs.energy, z);
+        range = solver::EstimateRange(FInputs.energy, FElement);
     } catch (const rtl::Exception &) {
         throw InputError(TField::Energy);
     }
-    FInputs.z = z;
+    FInputs.z = FElement;
     FB = range.b;
     FInputs.xmax = range.xmax;
     FProbabilityWindow.xMax = range.xmax;
     FProbabilityWindow.xMin = (-range.xmax) / 20;
     FInputs.steps = 100000;
-    Notify(static_cast<unsigned>(TChange::Run));
+    FChanges |= TChange::Run | TChange::Inputs;
     FInputs.rangeText = rtl::FloatToStrGeneral(fp::Mul(range.xmax, solver::kMetresToPicometres), 15, 0);
 }
 
@@ -130,24 +148,18 @@ void Calculation::Solve(const solver::RunInput &in)
         throw InputError(TField::Steps);
     FInputs.z = in.z;
     FInputs.steps = in.steps;
+    FChanges |= static_cast<unsigned>(TChange::Run);
     FProbability.Resize(in.steps);
     FPsi.Resize(in.steps);
-    unsigned changes = static_cast<unsigned>(TChange::Run);
-    try {
-        const solver::RunResult r = solver::Integrate(in, FProbability.Writable(), FPsi.Writable());
-        // W's height is fixed; the psi window holds 0, psi(0) and every
-        // sample, with a fixed eleventh below the axis when psi stays positive.
-        const long double xmax = in.xmax;
-        FProbabilityWindow = {(-xmax) / 20, xmax, -1.0L / 110.0L, 0.11L};
-        FPsiWindow = {(-xmax) / 20, xmax, r.psiMin < 0 ? r.psiMin : (-r.psiMax) / 11, r.psiMax > 0 ? r.psiMax : 0};
-    } catch (...) {
-        Notify(changes);
-        throw;
-    }
-    Notify(changes);
+    const solver::RunResult r = solver::Integrate(in, FProbability.Writable(), FPsi.Writable());
+    // W's height is fixed; the psi window holds 0, psi(0) and every
+    // sample, with a fixed eleventh below the axis when psi stays positive.
+    const long double xmax = in.xmax;
+    FProbabilityWindow = {(-xmax) / 20, xmax, -1.0L / 110.0L, 0.11L};
+    FPsiWindow = {(-xmax) / 20, xmax, r.psiMin < 0 ? r.psiMin : (-r.psiMax) / 11, r.psiMax > 0 ? r.psiMax : 0};
 }
 
-const TrialEntry &Calculation::Record(TTrialCommand command)
+const TrialEntry &Calculation::RecordRun(TTrialCommand command)
 {
     TrialEntry e;
     e.command = command;
@@ -165,30 +177,80 @@ const TrialEntry &Calculation::Record(TTrialCommand command)
     const TrialEntry &logged = FLog.Add(std::move(e));
     FEarlier.Add(logged.z, logged.energyText + " eV", FProbability.Samples(), FProbabilityWindow.xMax, FPsi.Samples(),
                  FPsiWindow.xMax);
-    Notify(static_cast<unsigned>(TChange::Log));
+    FChanges |= static_cast<unsigned>(TChange::Log);
     return logged;
 }
 
-void Calculation::Automatic(std::int32_t z, std::string energyText)
+// What a command changed is told once, when it ends, however it ends.
+template <class Steps> void Calculation::RunCommand(Steps steps)
 {
-    Enter(TField::Energy, std::move(energyText));
-    EstimateRange(z);
-    EstimateStartValues();
-    const long double psi0 = Enter(TField::Psi0, FInputs.psi0Text);
-    const long double dpsi0 = Enter(TField::Dpsi0, FInputs.dpsi0Text);
-    Solve({FInputs.energy, FInputs.xmax, z, FInputs.steps, psi0, dpsi0});
-    Record(TTrialCommand::Automatic);
+    FChanges = 0;
+    try {
+        steps();
+    } catch (...) {
+        if (const unsigned changes = std::exchange(FChanges, 0))
+            Notify(changes);
+        throw;
+    }
+    Notify(std::exchange(FChanges, 0));
 }
 
-void Calculation::Manual(std::int32_t z, std::string energyText, std::string rangeText, std::string psi0Text,
-                         std::string dpsi0Text, std::int32_t steps)
+void Calculation::Automatic(const CommandInput &input, CommandView &view)
 {
-    const long double energy = Enter(TField::Energy, std::move(energyText));
-    const long double xmax = (Enter(TField::Range, std::move(rangeText)), FInputs.xmax);
-    const long double psi0 = Enter(TField::Psi0, std::move(psi0Text));
-    const long double dpsi0 = Enter(TField::Dpsi0, std::move(dpsi0Text));
-    Solve({energy, xmax, z, steps, psi0, dpsi0});
-    Record(TTrialCommand::Manual);
+    RunCommand([&] {
+        Enter(TField::Energy, input.energyText, view);
+        EstimateRange();
+        EstimateStartValues();
+        view.Estimated(FInputs);
+        // Read back from the texts the fields now show, as "manuell" would.
+        const long double psi0 = Enter(TField::Psi0, FInputs.psi0Text, view);
+        const long double dpsi0 = Enter(TField::Dpsi0, FInputs.dpsi0Text, view);
+        Solve({FInputs.energy, FInputs.xmax, FElement, FInputs.steps, psi0, dpsi0});
+        view.Ran(TTrialCommand::Automatic);
+        RecordRun(TTrialCommand::Automatic);
+    });
+}
+
+void Calculation::Manual(const CommandInput &input, CommandView &view)
+{
+    RunCommand([&] {
+        const long double energy = Enter(TField::Energy, input.energyText, view);
+        const long double xmax = (Enter(TField::Range, input.rangeText, view), FInputs.xmax);
+        const long double psi0 = Enter(TField::Psi0, input.psi0Text, view);
+        const long double dpsi0 = Enter(TField::Dpsi0, input.dpsi0Text, view);
+        Solve({energy, xmax, FElement, input.steps, psi0, dpsi0});
+        view.Ran(TTrialCommand::Manual);
+        RecordRun(TTrialCommand::Manual);
+    });
+}
+
+void Calculation::Automatic(std::string energyText)
+{
+    NoView none;
+    CommandInput input;
+    input.energyText = std::move(energyText);
+    Automatic(input, none);
+}
+
+void Calculation::Manual(const CommandInput &input)
+{
+    NoView none;
+    Manual(input, none);
+}
+
+const TrialEntry &Calculation::Record(TTrialCommand command)
+{
+    const TrialEntry *logged = nullptr;
+    RunCommand([&] { logged = &RecordRun(command); });
+    return *logged;
+}
+
+void Calculation::SelectElement(std::int32_t z)
+{
+    if (z == FElement)
+        return;
+    FElement = z;
+    Notify(static_cast<unsigned>(TChange::Inputs));
 }
 
 void Calculation::SetYMax(long double yMax)
@@ -204,6 +266,8 @@ std::optional<TakenOver> Calculation::TakeOver(std::int32_t number)
         if (e.number != number)
             continue;
         FTakenOverRange = TakenOverRange{e.rangeText, e.xmax};
+        FElement = e.z;
+        Notify(static_cast<unsigned>(TChange::Inputs));
         return TakenOver{e.z, e.energyText, e.rangeText, e.psi0Text, e.dpsi0Text, e.steps};
     }
     return std::nullopt;

@@ -27,7 +27,8 @@ namespace model {
 inline constexpr std::array<const char *, 5> kElementNames{"H", "He +", "Li 2+", "Be 3+", "B 4+"};
 std::string ElementName(std::int32_t z);
 
-// The inputs a command can reject, each with its message.
+// The inputs a command can reject. The window says which text each stands
+// for; the model carries only the field.
 enum class TField { Energy, Range, Psi0, Dpsi0, Steps };
 
 class InputError : public rtl::Exception {
@@ -61,6 +62,28 @@ struct Inputs {
     const std::string &Text(TField field) const;
 };
 
+// What the student entered for a command, as the fields hold it.
+struct CommandInput {
+    std::string energyText, rangeText, psi0Text, dpsi0Text;
+    std::int32_t steps = 100000;
+};
+
+// The window's side of a running command: what it shows at the moments the
+// command reaches them, in that order. A fault raised here ends the command
+// as one of its own would; nothing here is read back.
+class CommandView {
+public:
+    virtual ~CommandView() = default;
+    // A number field's normalised text, written back by the number-entry
+    // rule (the range's also when it is then rejected).
+    virtual void FieldRead(TField field, const std::string &text) = 0;
+    // "automatisch": step count, range text and start values are estimated
+    // and the W window's x range is set; the run has not started.
+    virtual void Estimated(const Inputs &inputs) = 0;
+    // The run is in the arrays and windows, not yet logged.
+    virtual void Ran(TTrialCommand command) = 0;
+};
+
 // A plot's world window.
 struct PlotWindow {
     long double xMin = -1, xMax = 1, yMin = -1, yMax = 1;
@@ -80,6 +103,7 @@ struct TakenOver {
 // Evaluation: a study's progress or result; Options: the view options.
 enum class TChange : unsigned { Run = 1, Log = 2, Inputs = 4, Evaluation = 8, Options = 16 };
 inline constexpr unsigned operator|(TChange a, TChange b) { return static_cast<unsigned>(a) | static_cast<unsigned>(b); }
+inline constexpr unsigned operator|(unsigned a, TChange b) { return a | static_cast<unsigned>(b); }
 inline constexpr bool Has(unsigned changes, TChange c) { return (changes & static_cast<unsigned>(c)) != 0; }
 
 class Calculation {
@@ -87,39 +111,36 @@ public:
     // As a new plot: 100000 zero samples, windows -1 to 1.
     Calculation();
 
-    // The commands, whole. Automatic: the estimate from element and energy,
-    // then the run. Manual: the run with the typed range (pm), start values
-    // and step count. Both log the run when it completes.
-    void Automatic(std::int32_t z, std::string energyText);
-    void Manual(std::int32_t z, std::string energyText, std::string rangeText, std::string psi0Text,
-                std::string dpsi0Text, std::int32_t steps);
+    // The commands, each whole, with one notice at its end (also when it
+    // fails, for what it changed before). Both run the selected element.
+    // Automatic: energy, the estimate of range, step count and start values,
+    // the start values read back from their texts, the run. Manual: the run
+    // with the typed range (pm), start values and step count. Both log the
+    // run when it has been shown. Rejected input raises InputError.
+    void Automatic(const CommandInput &input, CommandView &view);
+    void Manual(const CommandInput &input, CommandView &view);
+    // The same without a window.
+    void Automatic(std::string energyText);
+    void Manual(const CommandInput &input);
 
-    // The commands' steps, for a window that shows each effect as it comes.
-    // A number field by the number-entry rule; its value and normalised
-    // text become the inputs (the range in metres; while its text is that
-    // of the entry taken over last, that entry's range to the bit).
-    long double Enter(TField field, std::string text);
-    // "automatisch" from the energy entered: the range (and W's x window),
-    // its text and the step count; a fault raises InputError(Energy).
-    void EstimateRange(std::int32_t z);
-    // Then the start values and their texts.
-    void EstimateStartValues();
-    // Integrates in into both arrays and sets both windows; a step count
-    // below 1 raises InputError(Steps) before anything changes. On a fault
-    // the samples written so far stay and the windows keep theirs.
-    void Solve(const solver::RunInput &in);
-    // The completed run: analysed, logged, sketched.
-    const TrialEntry &Record(TTrialCommand command);
+    // The element the commands run, 1 to 5.
+    std::int32_t Element() const { return FElement; }
+    void SelectElement(std::int32_t z);
 
     // Both windows' top, from the "Wmax in %" value.
     void SetYMax(long double yMax);
 
-    // The fields of log entry number, or none. Its range text stands for
-    // the entry's range to the bit until ForgetTakenOverRange: an estimated
-    // range read back from its text can be another real.
+    // The fields of log entry number, or none; selects its element. Its
+    // range text stands for the entry's range to the bit until
+    // ForgetTakenOverRange: an estimated range read back from its text can
+    // be another real.
     std::optional<TakenOver> TakeOver(std::int32_t number);
     void ForgetTakenOverRange() { FTakenOverRange.reset(); }
     void ClearLog();
+
+    // Analyses, logs and sketches the run the arrays hold, as a command's
+    // last step does; for measuring that step alone.
+    const TrialEntry &Record(TTrialCommand command);
 
     // The view options; a change is one command with one notice.
     const ViewOptions &Options() const { return FOptions; }
@@ -144,6 +165,15 @@ public:
 
 private:
     void Notify(unsigned changes);
+    // A command's steps; changes collects what its notice will say.
+    long double Enter(TField field, std::string text, CommandView &view);
+    void EstimateRange();
+    void EstimateStartValues();
+    void Solve(const solver::RunInput &in);
+    const TrialEntry &RecordRun(TTrialCommand command);
+    template <class Steps> void RunCommand(Steps steps);
+    unsigned FChanges = 0;
+    std::int32_t FElement = 1;
 
     Inputs FInputs;
     long double FB = 0; // the estimate's b, for the start values

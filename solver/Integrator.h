@@ -56,7 +56,7 @@ inline void Step(long double &r, long double &psi, long double &dpsi, long doubl
 // division by zero after the plots had been resized.
 class EStepCount : public rtl::Exception {
 public:
-    EStepCount() : rtl::Exception(" Die Schrittzahl ist unsinnig! ") {}
+    EStepCount() : rtl::Exception("step count below 1") {}
 };
 
 // Refuses sample arrays that do not hold steps + 1 values, before touching

@@ -10,6 +10,7 @@
 #include "start/SchoolSettings.h"
 #include "access/EnterKey.h"
 #include "export/GermanDate.h"
+#include "texts/Texts.h"
 
 #include <model/Calculation.h>
 #include <solver/Constants.h>
@@ -70,6 +71,40 @@ QString LicenseText()
 }
 
 } // namespace
+
+// What a command shows while the model runs it, in the order it reaches
+// each step: texts into the fields, the display mode, the drawing.
+class TForm1::TCommandFields : public model::CommandView {
+public:
+    explicit TCommandFields(TForm1 &form) : F(form) {}
+
+    void FieldRead(model::TField field, const std::string &text) override
+    {
+        F.Edit(field)->SetText(QString::fromStdString(text));
+    }
+    // The spin edits' change handlers run nested here, the Wmax one
+    // redrawing with the samples of before the run.
+    void Estimated(const model::Inputs &in) override
+    {
+        F.ShowRun(); // the W plot's new x range
+        F.StepsEdit->SetValue(in.steps);
+        F.LabeledEdit1->SetText(QString::fromStdString(in.rangeText));
+        F.LabeledEdit2->SetText(QString::fromStdString(in.psi0Text));
+        F.LabeledEdit3->SetText(QString::fromStdString(in.dpsi0Text));
+        F.ApplyDisplayMode();
+    }
+    void Ran(model::TTrialCommand command) override
+    {
+        F.ShowRun();
+        F.Access->RunChanged();
+        F.DrawPlots();
+        if (command == model::TTrialCommand::Automatic)
+            F.Panel1->Show();
+    }
+
+private:
+    TForm1 &F;
+};
 
 TForm1::TForm1(QWidget *parent) : vcl::TForm(parent), Calculation(std::make_unique<model::Calculation>())
 {
@@ -213,8 +248,8 @@ void TForm1::FormCreate(QObject *)
     Panel2->SetTop(Panel1->Height());
     Panel2->SetWidth(PageControl1->Pages(1)->Width());
 
-    Z = 1;
-    LabeledEdit4->SetText(QString::fromStdString(rtl::FloatToStrGeneral(Z * -solver::kRydberg, 6, 2)));
+    LabeledEdit4->SetText(
+        QString::fromStdString(rtl::FloatToStrGeneral(Calculation->Element() * -solver::kRydberg, 6, 2)));
 
     ProbabilityPlot = new TFunction(TabSheet2, Panel1->Left() + Panel1->Width(), Panel1->Top(), Panel1->Height(),
                                     TabSheet2->Width() - Panel1->Width() - Panel1->Left());
@@ -303,18 +338,35 @@ void TForm1::FocusField(model::TField which)
     }
 }
 
-// On success the normalised text goes back into the field.
-long double TForm1::ReadField(vcl::TLabeledEdit *field, model::TField which)
+vcl::TLabeledEdit *TForm1::Edit(model::TField which) const
 {
-    long double v = 0;
+    switch (which) {
+    case model::TField::Range:
+        return LabeledEdit1;
+    case model::TField::Psi0:
+        return LabeledEdit2;
+    case model::TField::Dpsi0:
+        return LabeledEdit3;
+    case model::TField::Energy:
+    case model::TField::Steps:
+        break;
+    }
+    return LabeledEdit4;
+}
+
+// A rejected input: its field takes the focus, then the error box says why.
+template <class Command> void TForm1::RunCommand(Command command)
+{
+    TCommandFields fields(*this);
     try {
-        v = Calculation->Enter(which, field->Text().toStdString());
+        command(fields);
     } catch (const model::InputError &e) {
         FocusField(e.Field());
+        throw rtl::Exception(texts::FieldMessage(e.Field()).toStdString());
+    } catch (...) {
+        Access->RunChanged(); // what was written before the fault
         throw;
     }
-    field->SetText(QString::fromStdString(Calculation->LastInputs().Text(which)));
-    return v;
 }
 
 QString TForm1::PlotTitle() const
@@ -344,22 +396,6 @@ void TForm1::FormCloseQuery(QObject *, bool &canClose)
 
 void TForm1::Button2Click(QObject *) { close(); }
 
-void TForm1::Solve(long double energyEv, long double xmax)
-{
-    const long double psi0 = ReadField(LabeledEdit2, model::TField::Psi0);
-    const long double dpsi0 = ReadField(LabeledEdit3, model::TField::Dpsi0);
-    try {
-        Calculation->Solve({energyEv, xmax, Z, StepsEdit->Value(), psi0, dpsi0});
-    } catch (const model::InputError &e) {
-        FocusField(e.Field());
-        throw;
-    } catch (...) {
-        Access->RunChanged(); // what was written before the fault
-        throw;
-    }
-    Access->RunChanged();
-}
-
 void TForm1::DrawPlots()
 {
     ProbabilityPlot->Draw(PlotTitle());
@@ -369,35 +405,17 @@ void TForm1::DrawPlots()
 
 void TForm1::Button1Click(QObject *)
 {
-    try {
-        ReadField(LabeledEdit4, model::TField::Energy);
-        Calculation->EstimateRange(Z);
-    } catch (const rtl::Exception &) {
-        FocusField(model::TField::Energy);
-        throw model::InputError(model::TField::Energy);
-    }
-    const model::Inputs &in = Calculation->LastInputs();
-    StepsEdit->SetValue(in.steps);
-    LabeledEdit1->SetText(QString::fromStdString(in.rangeText));
-    Calculation->EstimateStartValues();
-    LabeledEdit2->SetText(QString::fromStdString(in.psi0Text));
-    LabeledEdit3->SetText(QString::fromStdString(in.dpsi0Text));
-    ApplyDisplayMode();
-    Solve(in.energy, in.xmax);
-    DrawPlots();
-    Panel1->Show();
-    RecordTrial(model::TTrialCommand::Automatic);
+    model::CommandInput in;
+    in.energyText = LabeledEdit4->Text().toStdString();
+    RunCommand([&](model::CommandView &fields) { Calculation->Automatic(in, fields); });
 }
 
 void TForm1::Button3Click(QObject *)
 {
-    const long double energy = ReadField(LabeledEdit4, model::TField::Energy);
-    // The range field shows its normalised text even when it fails.
-    LabeledEdit1->SetText(QString::fromStdString(rtl::NormalizeNumberEntry(LabeledEdit1->Text().toStdString())));
-    ReadField(LabeledEdit1, model::TField::Range);
-    Solve(energy, Calculation->LastInputs().xmax);
-    DrawPlots();
-    RecordTrial(model::TTrialCommand::Manual);
+    const model::CommandInput in{LabeledEdit4->Text().toStdString(), LabeledEdit1->Text().toStdString(),
+                                 LabeledEdit2->Text().toStdString(), LabeledEdit3->Text().toStdString(),
+                                 StepsEdit->Value()};
+    RunCommand([&](model::CommandView &fields) { Calculation->Manual(in, fields); });
 }
 
 // The change handlers' common part: an integer text, capped at the maximum
@@ -443,7 +461,7 @@ void TForm1::ComboBox1Select(QObject *)
     int index = ComboBox1->ItemIndex();
     if (index < 0)
         index = 0;
-    Z = index + 1;
+    Calculation->SelectElement(index + 1);
 }
 
 // The button is not looked at: any press while the right one is held opens
@@ -533,7 +551,7 @@ void TForm1::ConnectTrialLog()
     const auto paintEarlier = [this](vcl::TCustomCanvas &canvas, TFunction *plot, model::TQuantity quantity) {
         if (TrialLogPage->ShowEarlierCurves())
             PaintEarlierCurves(canvas, {plot->Area(), plot->Title(), plot->Samples()},
-                               Calculation->EarlierCurves(quantity, Z));
+                               Calculation->EarlierCurves(quantity, Calculation->Element()));
     };
     ProbabilityPlot->OnDrawBackground = [this, paintEarlier](vcl::TCustomCanvas &canvas) {
         paintEarlier(canvas, ProbabilityPlot, model::TQuantity::Probability);
@@ -554,11 +572,6 @@ void TForm1::ConnectTrialLog()
     };
 }
 
-// The model keeps the texts as the fields show them after the run: the
-// number-entry rule has normalised them, and "Übernehmen" writes them back
-// unchanged.
-void TForm1::RecordTrial(model::TTrialCommand command) { Calculation->Record(command); }
-
 void TForm1::ApplyTrial(std::int32_t number)
 {
     const std::optional<model::TakenOver> entry = Calculation->TakeOver(number);
@@ -566,7 +579,6 @@ void TForm1::ApplyTrial(std::int32_t number)
         return;
     ComboBox1->SetItemIndex(entry->z - 1);
     ComboBox1->SetText(ComboBox1->itemText(entry->z - 1));
-    ComboBox1Select(ComboBox1);
     LabeledEdit4->SetText(QString::fromStdString(entry->energyText));
     LabeledEdit1->SetText(QString::fromStdString(entry->rangeText));
     LabeledEdit2->SetText(QString::fromStdString(entry->psi0Text));
@@ -598,7 +610,7 @@ void TForm1::ConnectEvaluation()
     EvaluationPage->OnEntries = [this]() -> const std::vector<model::TrialEntry> & {
         return Calculation->Log().Entries();
     };
-    EvaluationPage->OnDefaultElement = [this] { return Z; };
+    EvaluationPage->OnDefaultElement = [this] { return Calculation->Element(); };
     // The run as the model holds it: psi's sample 0 is psi(0), its window
     // the run's range.
     EvaluationPage->OnShownRun = [this]() -> std::optional<TShownRun> {
@@ -623,3 +635,5 @@ void TForm1::ConnectEvaluation()
         };
     }
 }
+
+std::int32_t TForm1::NuclearCharge() const { return Calculation->Element(); }

@@ -68,9 +68,6 @@ public:
     void ImageMouseDown(QObject *sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
     void FormCloseQuery(QObject *sender, bool &canClose);
 
-    // Integrates with the start values and step count of the fields and
-    // fills both plots; draws nothing.
-    void Solve(long double energyEv, long double xmax);
     void WmaxEditChange(QObject *sender);
     void StepsEditChange(QObject *sender);
 
@@ -79,7 +76,7 @@ public:
     TFunction *Psi() const { return PsiPlot; }
     TMySpinEdit *Wmax() const { return WmaxEdit; }
     TMySpinEdit *Steps() const { return StepsEdit; }
-    std::int32_t NuclearCharge() const { return Z; }
+    std::int32_t NuclearCharge() const;
     TMyPopupmenu *Menu() const { return PlotMenu; }
     TTrialLogPage *TrialLog() const { return TrialLogPage; }
     TAccessibility *Accessibility() const { return Access; }
@@ -104,7 +101,6 @@ private:
     TFunction *PsiPlot = nullptr;
     TMySpinEdit *WmaxEdit = nullptr;
     TMySpinEdit *StepsEdit = nullptr;
-    std::int32_t Z = 0;
     TMyPopupmenu *PlotMenu = nullptr;
 
     // The model and its views: the plots show its run, the page its log.
@@ -112,14 +108,14 @@ private:
     int CalculationSubscription = 0;
     void ShowRun();
     void ShowRun(TFunction *plot, model::TQuantity quantity);
-    // A number field into the model by the number-entry rule; on failure
-    // the field takes the focus.
-    long double ReadField(vcl::TLabeledEdit *field, model::TField which);
+    // A command on the model with this window showing its steps.
+    class TCommandFields;
+    template <class Command> void RunCommand(Command command);
+    vcl::TLabeledEdit *Edit(model::TField which) const;
     void FocusField(model::TField which);
 
     // The trial log: fed after every completed command, and back.
     void ConnectTrialLog();
-    void RecordTrial(model::TTrialCommand command);
     void ApplyTrial(std::int32_t number);
     void TrialLogPageChange(QObject *sender);
     TTrialLogPage *TrialLogPage = nullptr;

@@ -36,15 +36,57 @@ struct Command {
     int steps;
 };
 
-void Run(model::Calculation &c, const Command &cmd)
+// The window's side of a command as a test sees it: each step it is shown,
+// in order, with the texts written back.
+class Steps : public model::CommandView {
+public:
+    QStringList seen;
+    QString failAt; // a step that raises, as a drawing can
+    void FieldRead(model::TField field, const std::string &text) override
+    {
+        static const char *names[] = {"energy", "range", "psi0", "dpsi0", "steps"};
+        Step(QStringLiteral("%1 %2").arg(QLatin1String(names[int(field)]), QString::fromStdString(text)));
+    }
+    void Estimated(const model::Inputs &in) override
+    {
+        Step(QStringLiteral("estimated %1 %2 %3 %4")
+                 .arg(QString::fromStdString(in.rangeText), QString::fromStdString(in.psi0Text),
+                      QString::fromStdString(in.dpsi0Text))
+                 .arg(in.steps));
+    }
+    void Ran(model::TTrialCommand command) override
+    {
+        Step(command == model::TTrialCommand::Automatic ? QStringLiteral("ran auto") : QStringLiteral("ran manual"));
+    }
+
+private:
+    void Step(const QString &step)
+    {
+        seen << step;
+        if (!failAt.isEmpty() && step.startsWith(failAt))
+            throw rtl::EMathError("Ungültige Gleitkommaoperation");
+    }
+};
+
+// "manuell" needs the fields "automatisch" fills, as in the window.
+void Prepare(model::Calculation &c, const Command &cmd)
+{
+    c.SelectElement(cmd.z);
+    if (cmd.kind == QLatin1String("manual"))
+        c.Automatic("-13,6057");
+}
+
+void Run(model::Calculation &c, const Command &cmd, model::CommandView &view)
 {
     if (cmd.kind == QLatin1String("auto")) {
-        c.Automatic(cmd.z, cmd.energy.toStdString());
+        model::CommandInput in;
+        in.energyText = cmd.energy.toStdString();
+        c.Automatic(in, view);
         return;
     }
-    c.Automatic(cmd.z, "-13,6057");
-    c.Manual(cmd.z, cmd.energy.toStdString(), cmd.range.toStdString(), cmd.psi0.toStdString(), c.LastInputs().dpsi0Text,
-             cmd.steps);
+    c.Manual({cmd.energy.toStdString(), cmd.range.toStdString(), cmd.psi0.toStdString(), c.LastInputs().dpsi0Text,
+              cmd.steps},
+             view);
 }
 
 } // namespace
@@ -58,6 +100,8 @@ private slots:
     void commands();
     void errors_data();
     void errors();
+    void stepsInOrder_data();
+    void stepsInOrder();
     void takeOver();
     void clearLogAndNotice();
     void earlierCurves();
@@ -109,10 +153,13 @@ void TestModel::commands()
     QFETCH(int, nodes);
 
     model::Calculation c;
-    unsigned seen = 0;
-    c.Subscribe([&seen](unsigned changes) { seen |= changes; });
-    Run(c, command);
-    QCOMPARE(seen, unsigned(model::TChange::Run) | unsigned(model::TChange::Log));
+    Prepare(c, command);
+    std::vector<unsigned> notices;
+    c.Subscribe([&notices](unsigned changes) { notices.push_back(changes); });
+    Steps steps;
+    Run(c, command, steps);
+    // One notice, at the end.
+    QCOMPARE(notices, (std::vector<unsigned>{model::TChange::Inputs | model::TChange::Run | model::TChange::Log}));
     using model::TQuantity;
     QCOMPARE(SampleDigest(c.Samples(TQuantity::Probability)), wSamples);
     QCOMPARE(SampleDigest(c.Samples(TQuantity::Psi)), psiSamples);
@@ -147,51 +194,95 @@ void TestModel::commands()
 }
 
 // Each rejected input names its field and leaves log and samples alone;
-// only a fault inside the run keeps what it had written.
+// only a fault inside the run keeps what it had written. The texts read
+// before the fault are shown, and the command still tells its one notice.
 void TestModel::errors_data()
 {
     QTest::addColumn<Command>("command");
     QTest::addColumn<model::TField>("field");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("energy_text") << Command{"auto", 1, "-13,6x", {}, {}, 0} << model::TField::Energy
-                                 << " Die Energieeingabe ist unsinnig! ";
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("energy_text") << Command{"auto", 1, "-13,6x", {}, {}, 0} << model::TField::Energy << QStringList{};
     QTest::newRow("energy_zero") << Command{"auto", 1, "0", {}, {}, 0} << model::TField::Energy
-                                 << " Die Energieeingabe ist unsinnig! ";
+                                 << QStringList{"energy 0"};
     QTest::newRow("energy_manual") << Command{"manual", 1, "", "390", "1", 100} << model::TField::Energy
-                                   << " Die Energieeingabe ist unsinnig! ";
-    QTest::newRow("range") << Command{"manual", 1, "-13,6", "3 90", "1", 100} << model::TField::Range
-                           << " Der maximale X-Wert ist unsinnig! ";
+                                   << QStringList{};
+    QTest::newRow("range") << Command{"manual", 1, "-13.6", " 3 90", "1", 100} << model::TField::Range
+                           << QStringList{"energy -13,6", "range 3 90"};
     QTest::newRow("psi0") << Command{"manual", 1, "-13,6", "390", "eins", 100} << model::TField::Psi0
-                          << " Der Wert der Wellenfunktion PSI(0) ist unsinnig! ";
+                          << QStringList{"energy -13,6", "range 390"};
     QTest::newRow("steps") << Command{"manual", 1, "-13,6", "390", "1", 0} << model::TField::Steps
-                           << " Die Schrittzahl ist unsinnig! ";
+                           << QStringList{"energy -13,6", "range 390", "psi0 1", "dpsi0 -1,06616E+10"};
 }
 
 void TestModel::errors()
 {
     QFETCH(Command, command);
     QFETCH(model::TField, field);
-    QFETCH(QString, message);
+    QFETCH(QStringList, shown);
 
     model::Calculation c;
-    const bool manual = command.kind == "manual";
-    if (manual)
-        c.Automatic(1, "-13,6057");
+    Prepare(c, command);
     const QString before = SampleDigest(c.Samples(model::TQuantity::Psi));
     const std::size_t logged = c.Log().Entries().size();
+    int notices = 0;
+    c.Subscribe([&notices](unsigned) { ++notices; });
+    Steps steps;
     try {
-        if (manual)
-            c.Manual(command.z, command.energy.toStdString(), command.range.toStdString(), command.psi0.toStdString(),
-                     "0", command.steps);
-        else
-            c.Automatic(command.z, command.energy.toStdString());
+        Run(c, command, steps);
         QFAIL("no error");
     } catch (const model::InputError &e) {
         QCOMPARE(e.Field(), field);
-        QCOMPARE(QString::fromStdString(e.Message()), message);
     }
+    QCOMPARE(steps.seen, shown);
+    QCOMPARE(notices, shown.isEmpty() ? 0 : 1);
     QCOMPARE(c.Log().Entries().size(), logged);
     QCOMPARE(SampleDigest(c.Samples(model::TQuantity::Psi)), before);
+}
+
+// The window is shown each step as the command reaches it; a fault in
+// showing the run (a drawing that fails) ends the command before the log.
+void TestModel::stepsInOrder_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("failAt");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<int>("logged");
+    const QStringList automatic{"energy -13,6057", "estimated 390 5,64190E-01 -1,06616E+10 100000",
+                                "psi0 5,64190E-01", "dpsi0 -1,06616E+10", "ran auto"};
+    QTest::newRow("automatic") << Command{"auto", 1, " -13.6057", {}, {}, 0} << QString() << automatic << 1;
+    QTest::newRow("automaticDrawingFails") << Command{"auto", 1, "-13,6057", {}, {}, 0} << "ran " << automatic << 0;
+    QTest::newRow("estimateShownFails") << Command{"auto", 1, "-13,6057", {}, {}, 0} << "estimated"
+                                        << automatic.mid(0, 2) << 0;
+    const QStringList manual{"energy -13,6057", "range 390", "psi0 5,64190E-01", "dpsi0 -1,06616E+10",
+                             "ran manual"};
+    QTest::newRow("manual") << Command{"manual", 1, "-13,6057", "390", "5.64190E-01", 1000} << QString() << manual
+                            << 2;
+    QTest::newRow("manualDrawingFails") << Command{"manual", 1, "-13,6057", "390", "5,64190E-01", 1000} << "ran "
+                                        << manual << 1;
+}
+
+void TestModel::stepsInOrder()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, failAt);
+    QFETCH(QStringList, seen);
+    QFETCH(int, logged);
+
+    model::Calculation c;
+    Prepare(c, command);
+    int notices = 0;
+    c.Subscribe([&notices](unsigned) { ++notices; });
+    Steps steps;
+    steps.failAt = failAt;
+    try {
+        Run(c, command, steps);
+        QVERIFY(failAt.isEmpty());
+    } catch (const rtl::EMathError &) {
+        QVERIFY(!failAt.isEmpty());
+    }
+    QCOMPARE(steps.seen, seen);
+    QCOMPARE(notices, 1);
+    QCOMPARE(int(c.Log().Entries().size()), logged);
 }
 
 // "Übernehmen" gives back every field of the entry; "manuell" then runs the
@@ -201,20 +292,22 @@ void TestModel::errors()
 void TestModel::takeOver()
 {
     model::Calculation c;
-    c.Automatic(1, "-4,4");
+    c.Automatic("-4,4");
     const long double estimated = c.Window(model::TQuantity::Psi).xMax;
-    c.Manual(2, "-13,5", "400", "0,5", "-1E10", 2000);
+    c.SelectElement(2);
+    c.Manual({"-13,5", "400", "0,5", "-1E10", 2000});
     QVERIFY(!c.TakeOver(3));
     const std::optional<model::TakenOver> automatic = c.TakeOver(1);
     QVERIFY(automatic);
     QCOMPARE(automatic->z, 1);
+    QCOMPARE(c.Element(), 1); // taking over selects the entry's element
     QCOMPARE(automatic->energyText, std::string("-4,4"));
     QCOMPARE(automatic->rangeText, std::string("910"));
     QCOMPARE(automatic->psi0Text, c.Log().Entries().front().psi0Text);
     QCOMPARE(automatic->steps, 100000);
     const auto again = [&] {
-        c.Manual(automatic->z, automatic->energyText, automatic->rangeText, automatic->psi0Text, automatic->dpsi0Text,
-                 automatic->steps);
+        c.Manual({automatic->energyText, automatic->rangeText, automatic->psi0Text, automatic->dpsi0Text,
+                  automatic->steps});
         return c.Window(model::TQuantity::Psi).xMax == estimated && c.Log().Entries().back().xmax == estimated;
     };
     QVERIFY(again());
@@ -235,13 +328,13 @@ void TestModel::clearLogAndNotice()
     model::Calculation c;
     std::vector<unsigned> seen;
     const int id = c.Subscribe([&seen](unsigned changes) { seen.push_back(changes); });
-    c.Automatic(1, "-13,6057");
+    c.Automatic("-13,6057");
     c.ClearLog();
     QVERIFY(c.Log().Entries().empty());
     QCOMPARE(c.Earlier().Runs(), std::size_t{0});
     QVERIFY(c.LastAnalysis()); // the run itself stays
     QCOMPARE(seen.back(), unsigned(model::TChange::Log));
-    c.Automatic(1, "-13,6057");
+    c.Automatic("-13,6057");
     QCOMPARE(c.Log().Entries().front().number, 1); // numbering starts again
     const std::size_t calls = seen.size();
     c.Unsubscribe(id);
@@ -258,14 +351,16 @@ void TestModel::earlierCurves()
     using model::TQuantity;
     QVERIFY(c.EarlierCurves(TQuantity::Probability, 1).empty());
     for (const char *e : {"-14", "-13", "-12"})
-        c.Automatic(1, e);
-    c.Automatic(2, "-54,4228");
+        c.Automatic(e);
+    c.SelectElement(2);
+    c.Automatic("-54,4228");
+    c.SelectElement(1);
     // The shown curve is helium's: no earlier helium run.
     QVERIFY(c.EarlierCurves(TQuantity::Psi, 1).empty());
-    c.Automatic(1, "-11");
+    c.Automatic("-11");
     QCOMPARE(c.EarlierCurves(TQuantity::Probability, 1).size(), std::size_t{3});
     for (const char *e : {"-10", "-9", "-8", "-7"})
-        c.Automatic(1, e);
+        c.Automatic(e);
     const auto shown = c.EarlierCurves(TQuantity::Probability, 1);
     QCOMPARE(shown.size(), model::EarlierRuns::kShown);
     // Oldest first: the last one drawn is the run just before the current.

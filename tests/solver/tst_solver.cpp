@@ -270,7 +270,6 @@ void TestSolver::faults()
             QCOMPARE(s.w[0], sent);
             QCOMPARE(s.psi[0], sent);
         }
-        QCOMPARE(QString::fromStdString(EStepCount().Message()), QString(" Die Schrittzahl ist unsinnig! "));
     }
     { // arrays of any other size than steps + 1 are refused untouched
         const RunInput in = HydrogenGroundState(100);
