@@ -3,6 +3,7 @@
 // 1600 x 1000 from the offscreen platform's config file.
 #pragma once
 
+#include <model/Calculation.h>
 #include <rtl/SysUtils.h>
 
 #include <QApplication>
@@ -30,6 +31,13 @@ T *KeepWhileAppRuns(std::unique_ptr<T> object)
     T *kept = object.get();
     KeptObjects().push_back(std::move(object));
     return kept;
+}
+
+// The model of the windows kept; made before them and gone after them.
+inline model::Calculation &Calculation()
+{
+    static model::Calculation calculation;
+    return calculation;
 }
 
 // Declared after the QApplication, so it runs before the application's

@@ -32,7 +32,7 @@ TForm1 &Form()
             std::fprintf(stderr, "unexpected box: %s\n", r.text.toLocal8Bit().constData());
             return vcl::mrNo;
         });
-        gForm = KeepWhileAppRuns(std::make_unique<TForm1>());
+        gForm = KeepWhileAppRuns(std::make_unique<TForm1>(Calculation()));
         gForm->show();
         gForm->Button1->click(); // fills the fields for "manuell"
     }

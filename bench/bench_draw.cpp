@@ -69,7 +69,7 @@ TForm1 &ManyMaximaForm(int which)
             std::fprintf(stderr, "unexpected box: %s\n", r.text.toLocal8Bit().constData());
             return vcl::mrNo;
         });
-        form = KeepWhileAppRuns(std::make_unique<TForm1>());
+        form = KeepWhileAppRuns(std::make_unique<TForm1>(Calculation()));
         form->show();
     }
     if (shown != which) {

@@ -4,6 +4,7 @@
 // at 10^6 steps. For scale: the two sample arrays of that run hold
 // 2 x (10^6 + 1) x 16 bytes.
 #include "WindowSteps.h"
+#include "WindowWithModel.h"
 
 #include <vcl/Dialogs.h>
 #include <rtl/SysUtils.h>
@@ -102,7 +103,8 @@ void BM_Memory_BareWindow(benchmark::State &state)
 void BM_Memory_FormIdle(benchmark::State &state)
 {
     Measure(state, [] {
-        TForm1 form;
+        TWindowWithModel window;
+        TForm1 &form = window.form;
         ShowUntilPainted(form);
         QApplication::processEvents();
         form.OnCloseQuery = nullptr;
@@ -113,7 +115,8 @@ void BM_Memory_FormIdle(benchmark::State &state)
 void BM_Memory_FormAfterManuell(benchmark::State &state)
 {
     Measure(state, [] {
-        TForm1 form;
+        TWindowWithModel window;
+        TForm1 &form = window.form;
         ShowUntilPainted(form);
         FillForManuell(form);
         form.Button3->click();

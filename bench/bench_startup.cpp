@@ -12,6 +12,7 @@
 #include "HydrogenGroundState.h"
 #include "QtBenchMain.h"
 #include "WindowSteps.h"
+#include "WindowWithModel.h"
 
 #include <window/URadivon.h>
 #include <window/UMySpinEdit.h>
@@ -53,6 +54,9 @@ void ReportUnexpectedBoxes()
     });
 }
 
+QWidget &Shown(QWidget &window) { return window; }
+QWidget &Shown(TWindowWithModel &window) { return window.form; }
+
 // Seconds from a new QApplication to the first paint of what make() shows,
 // in a child process; negative when the child failed.
 template <class Make>
@@ -71,7 +75,7 @@ double StartInChild(Make make)
             rtl::SetDecimalSeparator(',');
             ReportUnexpectedBoxes();
             auto window = make();
-            ShowUntilPainted(*window);
+            ShowUntilPainted(Shown(*window));
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         (void)!write(fds[1], &seconds, sizeof seconds);
@@ -94,11 +98,11 @@ std::unique_ptr<QWidget> BareWindow()
     return window;
 }
 
-std::unique_ptr<QWidget> Form()
+std::unique_ptr<TWindowWithModel> Form()
 {
-    auto form = std::make_unique<TForm1>();
-    form->OnCloseQuery = nullptr;
-    return form;
+    auto window = std::make_unique<TWindowWithModel>();
+    window->form.OnCloseQuery = nullptr;
+    return window;
 }
 
 void BM_StartUpProcess_BareWindow(benchmark::State &state)
@@ -118,11 +122,11 @@ void BM_StartUp_Form(benchmark::State &state)
     EnsureApplication();
     ReportUnexpectedBoxes();
     for (auto _ : state) {
-        auto form = std::make_unique<TForm1>();
-        ShowUntilPainted(*form);
+        auto window = std::make_unique<TWindowWithModel>();
+        ShowUntilPainted(window->form);
         state.PauseTiming();
-        form->OnCloseQuery = nullptr;
-        form.reset();
+        window->form.OnCloseQuery = nullptr;
+        window.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -147,7 +151,8 @@ void BM_Manuell_First(benchmark::State &state)
     ReportUnexpectedBoxes();
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<TForm1>();
+        auto window = std::make_unique<TWindowWithModel>();
+        TForm1 *form = &window->form;
         ShowUntilPainted(*form);
         FillForManuell(*form);
         QApplication::processEvents();
@@ -155,7 +160,7 @@ void BM_Manuell_First(benchmark::State &state)
         form->Button3->click();
         state.PauseTiming();
         form->OnCloseQuery = nullptr;
-        form.reset();
+        window.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -165,7 +170,8 @@ void BM_Manuell_Repeated(benchmark::State &state)
 {
     EnsureApplication();
     ReportUnexpectedBoxes();
-    TForm1 form;
+    TWindowWithModel window;
+    TForm1 &form = window.form;
     ShowUntilPainted(form);
     FillForManuell(form);
     form.Button3->click();

@@ -80,13 +80,14 @@ Calculation::Calculation() = default;
 
 long double Calculation::Enter(TField field, std::string text, CommandView &view)
 {
+    text = rtl::NormalizeNumberEntry(text);
     long double v = 0;
-    if (field == TField::Range) {
-        // The range field shows its normalised text even when it fails.
-        text = rtl::NormalizeNumberEntry(text);
+    const bool read = rtl::TryTextToFloat(text, v);
+    // The range field shows its normalised text even when it is rejected.
+    if (field == TField::Range)
         view.FieldRead(field, text);
-    }
-    v = ReadNumber(text, field);
+    if (!read)
+        throw InputError(field);
     FChanges |= static_cast<unsigned>(TChange::Inputs);
     switch (field) {
     case TField::Energy:

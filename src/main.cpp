@@ -2,6 +2,8 @@
 #include "start/ProgramStart.h"
 #include "window/URadivon.h"
 
+#include <model/Calculation.h>
+
 #include <AppIdentity.h>
 #include <rtl/SysUtils.h>
 
@@ -160,7 +162,8 @@ int main(int argc, char *argv[])
     if (const std::optional<int> exitCode = Answer(commandLine, commandLine.Parse(QCoreApplication::arguments())))
         return *exitCode;
 
-    TForm1 form;
+    model::Calculation calculation;
+    TForm1 form(calculation);
     QuitAfterFirstPaint quitter;
     if (commandLine.QuitAfterStart())
         form.installEventFilter(&quitter);

@@ -106,7 +106,7 @@ private:
     TForm1 &F;
 };
 
-TForm1::TForm1(QWidget *parent) : vcl::TForm(parent), Calculation(std::make_unique<model::Calculation>())
+TForm1::TForm1(model::Calculation &calculation, QWidget *parent) : vcl::TForm(parent), Calculation(&calculation)
 {
     CreateComponents();
     FormCreate(this);

@@ -27,7 +27,8 @@ enum class TQuantity;
 class TForm1 : public vcl::TForm {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // The window maps calculation, which must outlive it.
+    explicit TForm1(model::Calculation &calculation, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The components of the form description.
@@ -104,7 +105,7 @@ private:
     TMyPopupmenu *PlotMenu = nullptr;
 
     // The model and its views: the plots show its run, the page its log.
-    std::unique_ptr<model::Calculation> Calculation;
+    model::Calculation *Calculation;
     int CalculationSubscription = 0;
     void ShowRun();
     void ShowRun(TFunction *plot, model::TQuantity quantity);

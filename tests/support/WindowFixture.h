@@ -19,6 +19,7 @@
 #include <vector>
 
 struct WindowFixture : TDialogResponder {
+    std::unique_ptr<model::Calculation> model;
     std::unique_ptr<TForm1> form;
     std::optional<TWindowDriver> window;
     std::vector<vcl::TCanvasCall> probabilityCalls, psiCalls;
@@ -29,7 +30,8 @@ struct WindowFixture : TDialogResponder {
         probabilityCalls.clear();
         psiCalls.clear();
         InstallResponders();
-        form = std::make_unique<TForm1>();
+        model = std::make_unique<model::Calculation>();
+        form = std::make_unique<TForm1>(*model);
         window.emplace(*form);
         form->Probability()->Canvas().SetRecorder(&probabilityCalls);
         form->Psi()->Canvas().SetRecorder(&psiCalls);

@@ -3,6 +3,7 @@
 // Usage: cmake --build build --target screenshot (writes docs/screenshot.png)
 
 #include <start/ProgramStart.h>
+#include <model/Calculation.h>
 #include <window/URadivon.h>
 
 #include <rtl/SysUtils.h>
@@ -32,7 +33,8 @@ int main(int argc, char *argv[])
         return vcl::mrNo;
     });
 
-    TForm1 form;
+    model::Calculation calculation;
+    TForm1 form(calculation);
     form.showMaximized();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
