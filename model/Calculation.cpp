@@ -1,4 +1,5 @@
 #include "Calculation.h"
+#include "CommandSteps.h"
 
 #include <rtl/Math.h>
 #include <solver/Constants.h>
@@ -78,89 +79,14 @@ const std::string &Inputs::Text(TField field) const
 
 Calculation::Calculation() = default;
 
-long double Calculation::Enter(TField field, std::string text, CommandView &view)
+Calculation::~Calculation() { SetPost({}); }
+
+RunState Calculation::State()
 {
-    text = rtl::NormalizeNumberEntry(text);
-    long double v = 0;
-    const bool read = rtl::TryTextToFloat(text, v);
-    // The range field shows its normalised text even when it is rejected.
-    if (field == TField::Range)
-        view.FieldRead(field, text);
-    if (!read)
-        throw InputError(field);
-    FChanges |= static_cast<unsigned>(TChange::Inputs);
-    switch (field) {
-    case TField::Energy:
-        FInputs.energy = v;
-        FInputs.energyText = std::move(text);
-        break;
-    case TField::Range:
-        FInputs.rangeText = std::move(text);
-        FInputs.xmax = fp::Mul(v, solver::kPicometresToMetres);
-        if (FTakenOverRange && FTakenOverRange->text == FInputs.rangeText)
-            FInputs.xmax = FTakenOverRange->xmax;
-        break;
-    case TField::Psi0:
-        FInputs.psi0 = v;
-        FInputs.psi0Text = std::move(text);
-        break;
-    case TField::Dpsi0:
-        FInputs.dpsi0 = v;
-        FInputs.dpsi0Text = std::move(text);
-        break;
-    case TField::Steps:
-        break;
-    }
-    if (field != TField::Range)
-        view.FieldRead(field, FInputs.Text(field));
-    return v;
+    return {FInputs, FB, FProbabilityWindow, FPsiWindow, FProbability, FPsi, FTakenOverRange, FElement, FChanges};
 }
 
-void Calculation::EstimateRange()
-{
-    solver::RangeEstimate range{};
-    try {
-        range = solver::EstimateRange(FInputs.energy, FElement);
-    } catch (const rtl::Exception &) {
-        throw InputError(TField::Energy);
-    }
-    FInputs.z = FElement;
-    FB = range.b;
-    FInputs.xmax = range.xmax;
-    FProbabilityWindow.xMax = range.xmax;
-    FProbabilityWindow.xMin = (-range.xmax) / 20;
-    FInputs.steps = 100000;
-    FChanges |= TChange::Run | TChange::Inputs;
-    FInputs.rangeText = rtl::FloatToStrGeneral(fp::Mul(range.xmax, solver::kMetresToPicometres), 15, 0);
-}
-
-void Calculation::EstimateStartValues()
-{
-    const solver::StartValues start = solver::EstimateStartValues(FInputs.z, FB);
-    FInputs.psi0Text = rtl::FloatToStrExponent(start.psi0, 6, 2);
-    FInputs.dpsi0Text = rtl::FloatToStrExponent(start.dpsi0, 6, 2);
-}
-
-void Calculation::Solve(const solver::RunInput &in)
-{
-    // Below one step the arrays could not hold the run; refuse before they
-    // are resized.
-    if (in.steps < 1)
-        throw InputError(TField::Steps);
-    FInputs.z = in.z;
-    FInputs.steps = in.steps;
-    FChanges |= static_cast<unsigned>(TChange::Run);
-    FProbability.Resize(in.steps);
-    FPsi.Resize(in.steps);
-    const solver::RunResult r = solver::Integrate(in, FProbability.Writable(), FPsi.Writable());
-    // W's height is fixed; the psi window holds 0, psi(0) and every
-    // sample, with a fixed eleventh below the axis when psi stays positive.
-    const long double xmax = in.xmax;
-    FProbabilityWindow = {(-xmax) / 20, xmax, -1.0L / 110.0L, 0.11L};
-    FPsiWindow = {(-xmax) / 20, xmax, r.psiMin < 0 ? r.psiMin : (-r.psiMax) / 11, r.psiMax > 0 ? r.psiMax : 0};
-}
-
-const TrialEntry &Calculation::RecordRun(TTrialCommand command)
+const TrialEntry &Calculation::RecordRun(TTrialCommand command, const solver::RunAnalysis *analysis)
 {
     TrialEntry e;
     e.command = command;
@@ -173,7 +99,8 @@ const TrialEntry &Calculation::RecordRun(TTrialCommand command)
     e.xmax = FProbabilityWindow.xMax;
     e.psi0Text = FInputs.psi0Text;
     e.dpsi0Text = FInputs.dpsi0Text;
-    e.analysis = solver::AnalyseRun(FProbability.Samples(), FPsi.Samples(), FProbabilityWindow.xMax);
+    e.analysis =
+        analysis ? *analysis : solver::AnalyseRun(FProbability.Samples(), FPsi.Samples(), FProbabilityWindow.xMax);
     FAnalysis = e.analysis;
     const TrialEntry &logged = FLog.Add(std::move(e));
     FEarlier.Add(logged.z, logged.energyText + " eV", FProbability.Samples(), FProbabilityWindow.xMax, FPsi.Samples(),
@@ -183,7 +110,7 @@ const TrialEntry &Calculation::RecordRun(TTrialCommand command)
 }
 
 // What a command changed is told once, when it ends, however it ends.
-template <class Steps> void Calculation::RunCommand(Steps steps)
+void Calculation::RunCommand(const std::function<void()> &steps)
 {
     FChanges = 0;
     try {
@@ -196,34 +123,27 @@ template <class Steps> void Calculation::RunCommand(Steps steps)
     Notify(std::exchange(FChanges, 0));
 }
 
-void Calculation::Automatic(const CommandInput &input, CommandView &view)
+// A clicked command: what a preview on its way would show is stale now.
+void Calculation::RunClicked(TTrialCommand command, const CommandInput &input, CommandView &view)
 {
+    ++FEpoch;
+    FUnloggedPreview.reset();
+    FSettlePending = false;
+    FLastCommand = command;
     RunCommand([&] {
-        Enter(TField::Energy, input.energyText, view);
-        EstimateRange();
-        EstimateStartValues();
-        view.Estimated(FInputs);
-        // Read back from the texts the fields now show, as "manuell" would.
-        const long double psi0 = Enter(TField::Psi0, FInputs.psi0Text, view);
-        const long double dpsi0 = Enter(TField::Dpsi0, FInputs.dpsi0Text, view);
-        Solve({FInputs.energy, FInputs.xmax, FElement, FInputs.steps, psi0, dpsi0});
-        view.Ran(TTrialCommand::Automatic);
-        RecordRun(TTrialCommand::Automatic);
+        RunState state = State();
+        RunSteps(command, input, state, view);
+        view.Ran(command);
+        RecordRun(command);
     });
 }
 
-void Calculation::Manual(const CommandInput &input, CommandView &view)
+void Calculation::Automatic(const CommandInput &input, CommandView &view)
 {
-    RunCommand([&] {
-        const long double energy = Enter(TField::Energy, input.energyText, view);
-        const long double xmax = (Enter(TField::Range, input.rangeText, view), FInputs.xmax);
-        const long double psi0 = Enter(TField::Psi0, input.psi0Text, view);
-        const long double dpsi0 = Enter(TField::Dpsi0, input.dpsi0Text, view);
-        Solve({energy, xmax, FElement, input.steps, psi0, dpsi0});
-        view.Ran(TTrialCommand::Manual);
-        RecordRun(TTrialCommand::Manual);
-    });
+    RunClicked(TTrialCommand::Automatic, input, view);
 }
+
+void Calculation::Manual(const CommandInput &input, CommandView &view) { RunClicked(TTrialCommand::Manual, input, view); }
 
 void Calculation::Automatic(std::string energyText)
 {
@@ -250,6 +170,7 @@ void Calculation::SelectElement(std::int32_t z)
 {
     if (z == FElement)
         return;
+    ++FEpoch;
     FElement = z;
     Notify(static_cast<unsigned>(TChange::Inputs));
 }
@@ -266,6 +187,7 @@ std::optional<TakenOver> Calculation::TakeOver(std::int32_t number)
     for (const TrialEntry &e : FLog.Entries()) {
         if (e.number != number)
             continue;
+        ++FEpoch;
         FTakenOverRange = TakenOverRange{e.rangeText, e.xmax};
         FElement = e.z;
         Notify(static_cast<unsigned>(TChange::Inputs));

@@ -7,6 +7,7 @@
 
 #include "EarlierRuns.h"
 #include "TrialLog.h"
+#include "LatestRun.h"
 #include "ViewOptions.h"
 
 #include <rtl/SampleBuffer.h>
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +86,8 @@ public:
     virtual void Ran(TTrialCommand command) = 0;
 };
 
+struct RunState;
+
 // A plot's world window.
 struct PlotWindow {
     long double xMin = -1, xMax = 1, yMin = -1, yMax = 1;
@@ -98,10 +102,17 @@ struct TakenOver {
     std::int32_t steps = 0;
 };
 
+// The range of the entry taken over last, to the bit, with its text.
+struct TakenOverRange {
+    std::string text;
+    long double xmax;
+};
+
 // What a command changed, sent once at its end. Run: samples or windows;
 // Log: the trial log and the sketches; Inputs: the texts the fields show;
-// Evaluation: a study's progress or result; Options: the view options.
-enum class TChange : unsigned { Run = 1, Log = 2, Inputs = 4, Evaluation = 8, Options = 16 };
+// Evaluation: a study's progress or result; Options: the view options;
+// Preview: the run is a preview of turning the energy, not logged.
+enum class TChange : unsigned { Run = 1, Log = 2, Inputs = 4, Evaluation = 8, Options = 16, Preview = 32 };
 inline constexpr unsigned operator|(TChange a, TChange b) { return static_cast<unsigned>(a) | static_cast<unsigned>(b); }
 inline constexpr unsigned operator|(unsigned a, TChange b) { return a | static_cast<unsigned>(b); }
 inline constexpr bool Has(unsigned changes, TChange c) { return (changes & static_cast<unsigned>(c)) != 0; }
@@ -142,6 +153,23 @@ public:
     // last step does; for measuring that step alone.
     const TrialEntry &Record(TTrialCommand command);
 
+    // Turning the energy live. The run the last command ("automatisch"
+    // unless it was "manuell") would make with input, computed away from
+    // the caller's thread when a post is set: of a burst only the newest
+    // waits. Shown through view, on the caller's thread, with one notice
+    // (Run, Inputs, Preview); not logged. A fault is raised there, once:
+    // the previews still on their way are dropped.
+    void Preview(const CommandInput &input, CommandView &view);
+    // The energy rests: the newest preview becomes an entry, as its command
+    // would have made it, as soon as it is shown; nothing when it is the
+    // newest entry already.
+    void Settle();
+    // Hands a job's result to the thread that asked for it; without one,
+    // previews run at once. Empty: waits for the running preview to end.
+    using Post = std::function<void(std::function<void()>)>;
+    void SetPost(Post post);
+    TTrialCommand LastCommand() const { return FLastCommand; }
+
     // The view options; a change is one command with one notice.
     const ViewOptions &Options() const { return FOptions; }
     void SetOptions(const ViewOptions &options);
@@ -163,24 +191,35 @@ public:
     int Subscribe(Listener listener) const;
     void Unsubscribe(int id) const;
 
+    ~Calculation();
+    Calculation(const Calculation &) = delete;
+    Calculation &operator=(const Calculation &) = delete;
+
 private:
+    struct PreviewJob;
     void Notify(unsigned changes);
-    // A command's steps; changes collects what its notice will say.
-    long double Enter(TField field, std::string text, CommandView &view);
-    void EstimateRange();
-    void EstimateStartValues();
-    void Solve(const solver::RunInput &in);
-    const TrialEntry &RecordRun(TTrialCommand command);
-    template <class Steps> void RunCommand(Steps steps);
+    // changes collects what the command's notice will say.
+    void RunCommand(const std::function<void()> &steps);
+    void RunClicked(TTrialCommand command, const CommandInput &input, CommandView &view);
+    RunState State();
+    const TrialEntry &RecordRun(TTrialCommand command, const solver::RunAnalysis *analysis = nullptr);
+    void ShowPreview(PreviewJob &job, CommandView &view);
+    void LogPreview();
     unsigned FChanges = 0;
     std::int32_t FElement = 1;
+    TTrialCommand FLastCommand = TTrialCommand::Automatic;
+    // Previews: numbered as asked for; a command that is no preview makes
+    // those on their way stale (another epoch).
+    Post FPost;
+    std::unique_ptr<LatestRun> FRunner;
+    std::uint64_t FEpoch = 0, FLastPreview = 0, FShownPreview = 0;
+    std::optional<TTrialCommand> FUnloggedPreview; // what the arrays hold
+    std::optional<solver::RunAnalysis> FPreviewAnalysis;
+    bool FSettlePending = false;
+    std::vector<std::unique_ptr<rtl::SampleBuffer>> FSpare;
 
     Inputs FInputs;
     long double FB = 0; // the estimate's b, for the start values
-    struct TakenOverRange {
-        std::string text;
-        long double xmax;
-    };
     std::optional<TakenOverRange> FTakenOverRange;
     rtl::SampleBuffer FProbability{100000};
     rtl::SampleBuffer FPsi{100000};

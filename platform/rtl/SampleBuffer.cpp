@@ -78,4 +78,17 @@ void SampleBuffer::Assign(const SampleBuffer &other)
     std::memcpy(FValues, other.FValues, (static_cast<std::size_t>(FCount) + 1) * sizeof(long double));
 }
 
+void SampleBuffer::Swap(SampleBuffer &other) noexcept
+{
+    if (this == &other)
+        return;
+    std::swap(FValues, other.FValues);
+    std::swap(FBytes, other.FBytes);
+    std::swap(FCount, other.FCount);
+    // Past both versions, so that neither buffer ever shows an old one again.
+    const std::uint64_t version = std::max(FVersion, other.FVersion) + 1;
+    FVersion = version;
+    other.FVersion = version + 1;
+}
+
 } // namespace rtl

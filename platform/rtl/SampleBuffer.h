@@ -22,6 +22,9 @@ public:
     void Resize(std::int32_t count);
     // The same count and samples as other.
     void Assign(const SampleBuffer &other);
+    // Exchanges samples and count with other without copying; both count
+    // as changed.
+    void Swap(SampleBuffer &other) noexcept;
 
     long double operator[](std::int32_t i) const
     {
