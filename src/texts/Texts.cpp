@@ -1,6 +1,7 @@
 #include "texts/Texts.h"
 
 #include <model/Calculation.h>
+#include <solver/RunAnalysis.h>
 
 namespace texts {
 
@@ -21,6 +22,28 @@ QString FieldMessage(model::TField field)
         break;
     }
     return QStringLiteral(" Die Schrittzahl ist unsinnig! ");
+}
+
+// ---- Turning the energy
+
+QString ReadoutName() { return QStringLiteral("Verlauf am Ende"); }
+
+QString Readout(int nodes, solver::TEnding ending)
+{
+    QString end;
+    switch (ending) {
+    case solver::TEnding::Decays:
+        end = QStringLiteral("klingt ab");
+        break;
+    case solver::TEnding::RunsAwayUp:
+        end = QStringLiteral("läuft weg nach oben");
+        break;
+    case solver::TEnding::RunsAwayDown:
+        end = QStringLiteral("läuft weg nach unten");
+        break;
+    }
+    return (nodes == 1 ? QStringLiteral("1 Knoten") : QStringLiteral("%1 Knoten").arg(nodes)) +
+           QStringLiteral(", ") + end;
 }
 
 // ---- Protokoll

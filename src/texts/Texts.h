@@ -8,11 +8,18 @@
 namespace model {
 enum class TField;
 } // namespace model
+namespace solver {
+enum class TEnding;
+} // namespace solver
 
 namespace texts {
 
 // ---- Commands: the input faults, as the error box shows them.
 QString FieldMessage(model::TField field);
+
+// ---- Turning the energy: the readout beside the commands.
+QString ReadoutName();
+QString Readout(int nodes, solver::TEnding ending);
 
 // ---- Protokoll
 

@@ -11,6 +11,7 @@
 #include "access/EnterKey.h"
 #include "export/GermanDate.h"
 #include "texts/Texts.h"
+#include "window/EnergyTurning.h"
 
 #include <model/Calculation.h>
 #include <solver/Constants.h>
@@ -115,6 +116,8 @@ TForm1::TForm1(model::Calculation &calculation, QWidget *parent) : vcl::TForm(pa
 // The views go before the model they read.
 TForm1::~TForm1()
 {
+    // No preview may be posted to a window that is going.
+    Calculation->SetPost({});
     delete PlotMenu;
     delete TrialLogPage;
     Calculation->Unsubscribe(CalculationSubscription);
@@ -294,6 +297,7 @@ void TForm1::FormCreate(QObject *)
     CalculationSubscription = Calculation->Subscribe([this](unsigned changes) {
         if (changes & static_cast<unsigned>(model::TChange::Run))
             ShowRun();
+        ShowReadout(changes);
     });
     ShowRun();
     ConnectTrialLog();
@@ -302,6 +306,51 @@ void TForm1::FormCreate(QObject *)
     ClickOnEnter(LabeledEdit4, Button1);
     for (vcl::TLabeledEdit *field : {LabeledEdit1, LabeledEdit2, LabeledEdit3})
         ClickOnEnter(field, Button3);
+    ConnectTurning();
+}
+
+// Turning the energy previews the last command's run at each new text and
+// logs it once it rests. The previews come back through the event loop, so
+// keys, wheel and repaints never wait for a run.
+void TForm1::ConnectTurning()
+{
+    LiveFields = std::make_unique<TCommandFields>(*this);
+    Turning = new TEnergyTurning(LabeledEdit4, {ProbabilityPlot, PsiPlot});
+    Turning->OnTurn = [this] {
+        Guarded([this] {
+            Calculation->Preview({LabeledEdit4->Text().toStdString(), LabeledEdit1->Text().toStdString(),
+                                  LabeledEdit2->Text().toStdString(), LabeledEdit3->Text().toStdString(),
+                                  StepsEdit->Value()},
+                                 *LiveFields);
+        });
+    };
+    Turning->OnRest = [this] { Calculation->Settle(); };
+    Calculation->SetPost([this](std::function<void()> show) {
+        QMetaObject::invokeMethod(
+            this, [this, show = std::move(show)] { vcl::TApplication::Dispatch([&] { Guarded(show); }); },
+            Qt::QueuedConnection);
+    });
+    LiveReadout = new vcl::TLabel(QString(), Panel2);
+    LiveReadout->SetName(QStringLiteral("LiveReadout"));
+    LiveReadout->setAccessibleName(texts::ReadoutName());
+    LiveReadout->SetBounds(Button4->Left() + Button4->Width() + 24, 24, 360, 20);
+    LiveReadout->Hide();
+}
+
+// Shown from the first preview on; what a screen reader hears of it is the
+// settled run's, never a preview's.
+void TForm1::ShowReadout(unsigned changes)
+{
+    const auto &analysis = Calculation->LastAnalysis();
+    if (!LiveReadout || !analysis || !(model::Has(changes, model::TChange::Preview) || LiveReadout->isVisible()))
+        return;
+    if (!model::Has(changes, model::TChange::Run) && !model::Has(changes, model::TChange::Log))
+        return;
+    const QString text = texts::Readout(analysis->nodes, analysis->ending);
+    LiveReadout->setText(text);
+    LiveReadout->Show();
+    if (!model::Has(changes, model::TChange::Preview))
+        LiveReadout->setAccessibleDescription(text);
 }
 
 void TForm1::ShowRun(TFunction *plot, model::TQuantity quantity)
@@ -354,16 +403,20 @@ vcl::TLabeledEdit *TForm1::Edit(model::TField which) const
     return LabeledEdit4;
 }
 
-// A rejected input: its field takes the focus, then the error box says why.
-template <class Command> void TForm1::RunCommand(Command command)
+// A rejected input: its field takes the focus, then the error box says
+// why. Any fault ends a turning of the energy.
+void TForm1::Guarded(const std::function<void()> &command)
 {
-    TCommandFields fields(*this);
     try {
-        command(fields);
+        command();
     } catch (const model::InputError &e) {
+        if (Turning)
+            Turning->Stop();
         FocusField(e.Field());
         throw rtl::Exception(texts::FieldMessage(e.Field()).toStdString());
     } catch (...) {
+        if (Turning)
+            Turning->Stop();
         Access->RunChanged(); // what was written before the fault
         throw;
     }
@@ -407,7 +460,8 @@ void TForm1::Button1Click(QObject *)
 {
     model::CommandInput in;
     in.energyText = LabeledEdit4->Text().toStdString();
-    RunCommand([&](model::CommandView &fields) { Calculation->Automatic(in, fields); });
+    TCommandFields fields(*this);
+    Guarded([&] { Calculation->Automatic(in, fields); });
 }
 
 void TForm1::Button3Click(QObject *)
@@ -415,7 +469,8 @@ void TForm1::Button3Click(QObject *)
     const model::CommandInput in{LabeledEdit4->Text().toStdString(), LabeledEdit1->Text().toStdString(),
                                  LabeledEdit2->Text().toStdString(), LabeledEdit3->Text().toStdString(),
                                  StepsEdit->Value()};
-    RunCommand([&](model::CommandView &fields) { Calculation->Manual(in, fields); });
+    TCommandFields fields(*this);
+    Guarded([&] { Calculation->Manual(in, fields); });
 }
 
 // The change handlers' common part: an integer text, capped at the maximum

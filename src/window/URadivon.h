@@ -8,6 +8,7 @@
 #include <vcl/StdCtrls.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TFunction;
@@ -16,6 +17,7 @@ class TMyPopupmenu;
 class TTrialLogPage;
 class TAccessibility;
 class TEvaluationPage;
+class TEnergyTurning;
 
 namespace model {
 class Calculation;
@@ -111,7 +113,7 @@ private:
     void ShowRun(TFunction *plot, model::TQuantity quantity);
     // A command on the model with this window showing its steps.
     class TCommandFields;
-    template <class Command> void RunCommand(Command command);
+    void Guarded(const std::function<void()> &command);
     vcl::TLabeledEdit *Edit(model::TField which) const;
     void FocusField(model::TField which);
 
@@ -125,4 +127,15 @@ private:
     // The evaluation page: reads the log, draws the exact curves on request.
     void ConnectEvaluation();
     TEvaluationPage *EvaluationPage = nullptr;
+    // Turning the energy: previews shown through LiveFields, the readout
+    // beside the commands.
+    void ConnectTurning();
+    void ShowReadout(unsigned changes);
+    std::unique_ptr<TCommandFields> LiveFields;
+    TEnergyTurning *Turning = nullptr;
+    vcl::TLabel *LiveReadout = nullptr;
+
+public:
+    TEnergyTurning *EnergyTurning() const { return Turning; }
+    vcl::TLabel *Readout() const { return LiveReadout; }
 };

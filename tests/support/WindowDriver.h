@@ -5,6 +5,7 @@
 #include <window/URadivon.h>
 #include <plots/UFunction.h>
 #include <window/UMySpinEdit.h>
+#include <window/EnergyTurning.h>
 
 #include <model/Calculation.h>
 
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 class TWindowDriver {
 public:
@@ -144,6 +146,21 @@ public:
         }
     }
     QString WmaxText() const { return F.Wmax()->Text(); }
+    // The readout beside the commands while the energy is turned.
+    QString Readout() const { return F.Readout()->text(); }
+    bool ReadoutShown() const { return F.Readout()->isVisible(); }
+    QString ReadoutAnnounced() const { return F.Readout()->accessibleDescription(); }
+    bool Turning() const;
+    // The mouse wheel over a field or a plot, in notches (+: away from the user).
+    void Wheel(QWidget *over, int notches)
+    {
+        const QPointF at(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+    }
+    QWidget *EnergyField() const { return F.LabeledEdit4; }
+
     // The panel with range, start values and "manuell".
     bool PanelShown() const { return F.Panel1->Visible(); }
 
@@ -167,3 +184,5 @@ private:
 
     TForm1 &F;
 };
+
+inline bool TWindowDriver::Turning() const { return F.EnergyTurning()->Turning(); }
