@@ -29,14 +29,10 @@ public:
     // Sets the box and tells OnEarlierCurvesChange when it changes.
     void SetShowEarlierCurves(bool show);
 
-    // The table's and the CSV file's lines, newest entry first; the file
-    // has the bracket lines under the rows.
-    static QStringList Headings();
-    // The headings as the table shows them, some on two lines to leave the
-    // width to the values.
-    static QStringList HeaderLabels();
-    static QStringList Cells(const model::TrialEntry &entry);
+    // What the label under the table shows, one line per bracket.
     QStringList BracketLines() const;
+    // The table's lines, newest entry first, under the headings; after an
+    // empty line the bracket lines.
     QString CsvText() const;
 
     // The page's controls are made when it is first shown or asked for

@@ -4,6 +4,8 @@
 #include "WindowFixture.h"
 
 #include <protocol/TrialLogPage.h>
+#include <protocol/TrialLogTable.h>
+#include <texts/Texts.h>
 #include <export/SaveFileName.h>
 #include <export/UMyPopupmenu.h>
 
@@ -230,8 +232,8 @@ void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
         headings << Page().Table()->model()->headerData(c, Qt::Horizontal).toString().replace("-\n", "").replace('\n', ' ');
         tips << Page().Table()->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
     }
-    QCOMPARE(headings, TTrialLogPage::Headings());
-    QCOMPARE(tips, TTrialLogPage::Headings());
+    QCOMPARE(headings, texts::TrialHeadings());
+    QCOMPARE(tips, texts::TrialHeadings());
     for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().BracketsLabel(), Page().ApplyButton(),
                                                        Page().ClearButton(), Page().SaveButton(),
                                                        Page().EarlierCurvesBox()})
@@ -299,7 +301,7 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QCOMPARE(Page().Table()->model()->rowCount(), 2);
-    const QStringList row = TTrialLogPage::Cells(Page().Calculation().Log().Entries().back());
+    const QStringList row = TTrialLogTable::Cells(Page().Calculation().Log().Entries().back());
     QCOMPARE(row[1], QString("manuell"));
     QCOMPARE(row[5], QString("400"));
     QCOMPARE(row[6], QString("0,5"));
@@ -408,7 +410,7 @@ void TestTrialLogPage::applyRestoresTheRun()
     QVERIFY(SameBits({&again.xmax, 1}, {&row.xmax, 1}));
     QVERIFY(SameBits(W().WPlot().Samples(), runs[row.number].first));
     QVERIFY(SameBits(W().PsiPlot().Samples(), runs[row.number].second));
-    QCOMPARE(TTrialLogPage::Cells(again).mid(2), TTrialLogPage::Cells(row).mid(2));
+    QCOMPARE(TTrialLogTable::Cells(again).mid(2), TTrialLogTable::Cells(row).mid(2));
 
     // Once the student edits the range, it is the typed one again.
     W().TypeKeys(TWindowDriver::Field::Range, range);
@@ -474,7 +476,7 @@ void TestTrialLogPage::csvRoundTrip()
     QVERIFY(!text.contains('\r'));
     const QList<QStringList> rows = ParseCsv(text, separator);
     QCOMPARE(rows.size(), 5);
-    QCOMPARE(rows[0], TTrialLogPage::Headings());
+    QCOMPARE(rows[0], texts::TrialHeadings());
     for (int r = 0; r < 2; ++r) {
         QStringList shown;
         for (int c = 0; c < Page().Table()->model()->columnCount(); ++c)
