@@ -1,7 +1,6 @@
 #include "protocol/TrialLogPage.h"
 
 #include "export/CsvLine.h"
-#include "export/SampleExport.h"
 #include "export/SaveFileName.h"
 #include "protocol/TrialLogTable.h"
 #include "texts/Texts.h"
