@@ -4,13 +4,13 @@
 #include "export/SaveFileName.h"
 #include "protocol/TrialLogTable.h"
 #include "texts/Texts.h"
+#include "window/ReadOnlyTable.h"
 
 #include <vcl/Dialogs.h>
 #include <vcl/Forms.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,19 +31,12 @@ void TTrialLogPage::Build()
         return;
     FRows = new TTrialLogTable(FCalculation, this);
     FTable = new QTableView(this);
-    FTable->setObjectName(QStringLiteral("TrialTable"));
     FTable->setModel(FRows);
     // After the table has its rows.
     connect(FRows, &QAbstractItemModel::rowsInserted, this, [this] { LogChanged(); });
     connect(FRows, &QAbstractItemModel::modelReset, this, [this] { LogChanged(); });
-    FTable->verticalHeader()->hide();
-    FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FTable->setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
-    FTable->horizontalHeader()->setStretchLastSection(true);
-    FTable->horizontalHeader()->setSectionResizeMode(FRows->columnCount() - 1, QHeaderView::Stretch);
-    FTable->setToolTip(QStringLiteral("alle berechneten Energien, die neueste oben"));
+    SetUpReadOnlyTable(FTable, QStringLiteral("TrialTable"),
+                       QStringLiteral("alle berechneten Energien, die neueste oben"));
 
     FBracketsLabel = new QLabel(this);
     FBracketsLabel->setObjectName(QStringLiteral("FBracketsLabel"));
