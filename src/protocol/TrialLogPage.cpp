@@ -18,12 +18,16 @@
 using vcl::Hinted;
 
 TTrialLogPage::TTrialLogPage(QWidget *parent, model::Calculation &calculation)
-    : QWidget(parent), FCalculation(calculation)
+    : QWidget(parent), FCalculation(calculation), FEarlierCurvesShown(ShowEarlierCurves())
 {
     setObjectName(QStringLiteral("TrialLogPage"));
+    FSubscription = FCalculation.Subscribe([this](unsigned changes) {
+        if (model::Has(changes, model::TChange::Options))
+            OptionsChanged();
+    });
 }
 
-TTrialLogPage::~TTrialLogPage() = default;
+TTrialLogPage::~TTrialLogPage() { FCalculation.Unsubscribe(FSubscription); }
 
 void TTrialLogPage::Build()
 {
@@ -55,7 +59,7 @@ void TTrialLogPage::Build()
                         QStringLiteral("Protokoll als Tabelle speichern"));
     FEarlierCurvesBox = new QCheckBox(QStringLiteral("Frühere Kurven anzeigen"), this);
     FEarlierCurvesBox->setToolTip(QStringLiteral("die letzten fünf Kurven desselben Elements grau unter der aktuellen"));
-    FEarlierCurvesBox->setChecked(FShowEarlierCurves);
+    FEarlierCurvesBox->setChecked(ShowEarlierCurves());
 
     FApplyButton->OnClick = [this](QObject *s) { ApplyButtonClick(s); };
     FClearButton->OnClick = [this](QObject *s) { ClearButtonClick(s); };
@@ -151,11 +155,21 @@ void TTrialLogPage::FitColumns()
 
 void TTrialLogPage::SetShowEarlierCurves(bool show)
 {
+    model::ViewOptions options = FCalculation.Options();
+    options.earlierCurves = show;
+    FCalculation.SetOptions(options);
+}
+
+// The box shows the option whoever set it; the plots hear of the switch
+// only, not of the other options.
+void TTrialLogPage::OptionsChanged()
+{
+    const bool show = ShowEarlierCurves();
     if (FEarlierCurvesBox)
         FEarlierCurvesBox->setChecked(show);
-    if (show == FShowEarlierCurves)
+    if (show == FEarlierCurvesShown)
         return;
-    FShowEarlierCurves = show;
+    FEarlierCurvesShown = show;
     if (OnEarlierCurvesChange)
         OnEarlierCurvesChange(this);
 }

@@ -24,9 +24,10 @@ public:
     ~TTrialLogPage() override;
 
     const model::Calculation &Calculation() const { return FCalculation; }
-    // The switch, shown by the box and by the plots' menu; off at start.
-    bool ShowEarlierCurves() const { return FShowEarlierCurves; }
-    // Sets the box and tells OnEarlierCurvesChange when it changes.
+    // The calculation's earlier-curves option, shown by the box and by the
+    // plots' menu; off at start. Whoever sets it, the box follows and
+    // OnEarlierCurvesChange hears of it.
+    bool ShowEarlierCurves() const { return FCalculation.Options().earlierCurves; }
     void SetShowEarlierCurves(bool show);
 
     // What the label under the table shows, one line per bracket.
@@ -63,6 +64,7 @@ protected:
 
 private:
     void LogChanged();
+    void OptionsChanged();
     void FitColumns();
     void RefreshBrackets();
     const model::TrialEntry *SelectedEntry() const;
@@ -75,7 +77,9 @@ private:
     vcl::TButton *FClearButton = nullptr;
     vcl::TButton *FSaveButton = nullptr;
     QCheckBox *FEarlierCurvesBox = nullptr;
-    bool FShowEarlierCurves = false;
+    int FSubscription = 0;
+    // The option as the plots were last told of it.
+    bool FEarlierCurvesShown;
     // Rows came while the page was hidden: the columns fit them when shown.
     bool FColumnsStale = false;
 };

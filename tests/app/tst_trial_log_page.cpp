@@ -156,6 +156,7 @@ private slots:
     void earlierCurvesLabelledClearOfThePlotsTexts_data();
     void earlierCurvesLabelledClearOfThePlotsTexts();
     void earlierCurvesSwitchedFromTheMenu();
+    void earlierCurvesAreTheCalculationsOption();
     void fiveMillionStepRunsCostKilobytes();
     void columnsFitTheWidth_data();
     void columnsFitTheWidth();
@@ -932,6 +933,35 @@ void TestTrialLogPage::earlierCurvesSwitchedFromTheMenu()
     QVERIFY(menu->isVisible());
     QVERIFY(!item->isVisible());
     menu->hide();
+}
+
+// Box, menu and plots follow the option whoever sets it; the other options
+// leave the plots alone.
+void TestTrialLogPage::earlierCurvesAreTheCalculationsOption()
+{
+    Automatic("-14");
+    Automatic("-13");
+    W().OpenLog();
+    QApplication::processEvents();
+    model::Calculation &calculation = F().Model();
+    model::ViewOptions options = calculation.Options();
+    options.earlierCurves = true;
+    fx.probabilityCalls.clear();
+    calculation.SetOptions(options);
+    QVERIFY(Page().EarlierCurvesBox()->isChecked());
+    QVERIFY(F().Menu()->EarlierCurvesItem()->isChecked());
+    QVERIFY(!GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
+
+    options.exactValues = !options.exactValues;
+    fx.probabilityCalls.clear();
+    calculation.SetOptions(options);
+    QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
+    QVERIFY(Page().EarlierCurvesBox()->isChecked());
+
+    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    QVERIFY(!calculation.Options().earlierCurves);
+    QVERIFY(!F().Menu()->EarlierCurvesItem()->isChecked());
+    QVERIFY(GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
 }
 
 // What the earlier curves keep of five runs of 10^6 steps, against the two
