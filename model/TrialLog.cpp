@@ -50,28 +50,6 @@ std::vector<Bracket> FindBrackets(const std::vector<TrialEntry> &entries)
     return out;
 }
 
-std::string EndingName(solver::TEnding ending)
-{
-    switch (ending) {
-    case solver::TEnding::RunsAwayUp:
-        return "läuft weg (+)";
-    case solver::TEnding::RunsAwayDown:
-        return "läuft weg (-)";
-    case solver::TEnding::Decays:
-        break;
-    }
-    return "klingt ab";
-}
-
 std::string StateName(std::int32_t nodes) { return std::to_string(static_cast<std::int64_t>(nodes) + 1) + "s"; }
-
-std::string Describe(const Bracket &b)
-{
-    if (b.count > 1)
-        return std::to_string(b.count) + " Eigenwerte zwischen " + b.lowerText + " und " + b.upperText + " eV (" +
-               b.element + ", " + StateName(b.nodes) + " bis " + StateName(b.LastNodes()) + ")";
-    return "Eigenwert eingegrenzt: " + b.element + ", " + StateName(b.nodes) + " (" + std::to_string(b.nodes) +
-           " Knoten): zwischen " + b.lowerText + " und " + b.upperText + " eV";
-}
 
 } // namespace model

@@ -31,7 +31,8 @@ struct TrialEntry {
 };
 
 // count eigenvalues lie between the energies of two entries of one element:
-// the states with nodes, nodes + 1, ... nodes + count - 1 nodes.
+// the states with nodes, nodes + 1, ... nodes + count - 1 nodes. The views
+// word it; the energies' texts are the entries'.
 struct Bracket {
     std::int32_t z = 1;
     std::string element;
@@ -64,15 +65,7 @@ private:
 // word on it.
 std::vector<Bracket> FindBrackets(const std::vector<TrialEntry> &entries);
 
-// "klingt ab", "läuft weg (+)", "läuft weg (-)": how W ends, as the log and
-// the plots' descriptions say it.
-std::string EndingName(solver::TEnding ending);
-
 // "1s" for 0 nodes, "2s" for 1, ...
 std::string StateName(std::int32_t nodes);
-
-// "Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV" for
-// one, "3 Eigenwerte zwischen -1,6 und -0,5 eV (H, 3s bis 5s)" for more.
-std::string Describe(const Bracket &bracket);
 
 } // namespace model

@@ -1,7 +1,7 @@
 #include "access/PlotDescription.h"
 
 #include <solver/Constants.h>
-#include <model/TrialLog.h>
+#include "texts/Texts.h"
 #include <rtl/Math.h>
 #include <rtl/SysUtils.h>
 
@@ -55,7 +55,7 @@ QString DescribePlot(const TPlotFacts &f)
     else
         parts << MaximaText(a.maximaCount, a.maximaPm);
     parts << QStringLiteral("%1 Knoten.").arg(a.nodes);
-    parts << QStringLiteral("Die Kurve %1.").arg(Text(model::EndingName(a.ending)));
+    parts << QStringLiteral("Die Kurve %1.").arg(texts::EndingName(a.ending));
     if (f.earlierCurves == 1)
         parts << QStringLiteral("1 frühere Kurve ist grau dahinter gezeichnet.");
     else if (f.earlierCurves > 1)

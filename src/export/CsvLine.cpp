@@ -1,6 +1,9 @@
 #include "export/CsvLine.h"
 
 #include <rtl/SysUtils.h>
+#include <vcl/PictureIO.h>
+
+#include <vector>
 
 namespace {
 
@@ -22,4 +25,19 @@ QString CsvLine(const QStringList &fields)
     for (const QString &f : fields)
         out << CsvField(f, separator);
     return out.join(separator) + QLatin1Char('\n');
+}
+
+void WriteCsvFile(const QString &fileName, std::span<const QByteArrayView> parts)
+{
+    std::vector<QByteArrayView> all;
+    all.reserve(parts.size() + 1);
+    all.emplace_back(kUtf8Bom, 3);
+    all.insert(all.end(), parts.begin(), parts.end());
+    vcl::WriteFileAtomically(fileName, all);
+}
+
+void WriteCsvFile(const QString &fileName, const QByteArray &text)
+{
+    const QByteArrayView part(text);
+    WriteCsvFile(fileName, std::span<const QByteArrayView>(&part, 1));
 }

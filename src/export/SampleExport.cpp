@@ -4,8 +4,6 @@
 #include <solver/Constants.h>
 #include <rtl/SysUtils.h>
 
-#include <vcl/PictureIO.h>
-
 #include <QByteArrayView>
 
 #include <algorithm>
@@ -107,19 +105,4 @@ void WriteSamplesCsv(const TSampleTable &table, const QString &fileName, std::in
     for (const std::string &part : parts)
         views.emplace_back(part.data(), static_cast<qsizetype>(part.size()));
     WriteCsvFile(fileName, views);
-}
-
-void WriteCsvFile(const QString &fileName, std::span<const QByteArrayView> parts)
-{
-    std::vector<QByteArrayView> all;
-    all.reserve(parts.size() + 1);
-    all.emplace_back(kUtf8Bom, 3);
-    all.insert(all.end(), parts.begin(), parts.end());
-    vcl::WriteFileAtomically(fileName, all);
-}
-
-void WriteCsvFile(const QString &fileName, const QByteArray &text)
-{
-    const QByteArrayView part(text);
-    WriteCsvFile(fileName, std::span<const QByteArrayView>(&part, 1));
 }

@@ -3,8 +3,9 @@
 // under a decimal point; UTF-8, "\n" line ends.
 #pragma once
 
+#include "export/CsvLine.h"
+
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -39,11 +40,3 @@ std::int32_t SampleLines(std::int32_t count, std::int32_t every);
 
 // Writes that text as a CSV file (WriteCsvFile).
 void WriteSamplesCsv(const TSampleTable &table, const QString &fileName, std::int32_t every = 1);
-
-// Every CSV file the program writes: a UTF-8 byte order mark, so that
-// spreadsheet programs on any system read umlauts as such, then the text;
-// atomically, the complete new file or nothing. Failures raise
-// rtl::Exception with the texts of the picture writers.
-inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-void WriteCsvFile(const QString &fileName, std::span<const QByteArrayView> parts);
-void WriteCsvFile(const QString &fileName, const QByteArray &text);

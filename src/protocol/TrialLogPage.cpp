@@ -1,57 +1,33 @@
 #include "protocol/TrialLogPage.h"
 
 #include "export/CsvLine.h"
-#include "export/SampleExport.h"
 #include "export/SaveFileName.h"
 #include "protocol/TrialLogTable.h"
+#include "texts/Texts.h"
+#include "window/ReadOnlyTable.h"
 
-#include <rtl/SysUtils.h>
 #include <vcl/Dialogs.h>
 #include <vcl/Forms.h>
-#include <vcl/PictureIO.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <span>
-
-namespace {
-
-QString Text(const std::string &s) { return QString::fromStdString(s); }
-
-QString General(long double v, int precision, int expDigits)
-{
-    return Text(rtl::FloatToStrGeneral(v, precision, expDigits));
-}
-
-QString EndingText(solver::TEnding e) { return Text(model::EndingName(e)); }
-
-// In the markers' format; a run with more maxima than are kept says how many.
-QString MaximaText(const solver::RunAnalysis &a)
-{
-    QStringList parts;
-    for (const long double r : a.maximaPm)
-        parts << General(r, 4, 1) + QStringLiteral(" pm");
-    if (static_cast<std::size_t>(a.maximaCount) > a.maximaPm.size())
-        parts << QStringLiteral("… (%1 Maxima)").arg(a.maximaCount);
-    return parts.join(QStringLiteral("; "));
-}
-
 using vcl::Hinted;
 
-} // namespace
-
 TTrialLogPage::TTrialLogPage(QWidget *parent, model::Calculation &calculation)
-    : QWidget(parent), FCalculation(calculation)
+    : QWidget(parent), FCalculation(calculation), FEarlierCurvesShown(ShowEarlierCurves())
 {
     setObjectName(QStringLiteral("TrialLogPage"));
+    FSubscription = FCalculation.Subscribe([this](unsigned changes) {
+        if (model::Has(changes, model::TChange::Options))
+            OptionsChanged();
+    });
 }
 
-TTrialLogPage::~TTrialLogPage() = default;
+TTrialLogPage::~TTrialLogPage() { FCalculation.Unsubscribe(FSubscription); }
 
 void TTrialLogPage::Build()
 {
@@ -59,19 +35,12 @@ void TTrialLogPage::Build()
         return;
     FRows = new TTrialLogTable(FCalculation, this);
     FTable = new QTableView(this);
-    FTable->setObjectName(QStringLiteral("TrialTable"));
     FTable->setModel(FRows);
     // After the table has its rows.
     connect(FRows, &QAbstractItemModel::rowsInserted, this, [this] { LogChanged(); });
     connect(FRows, &QAbstractItemModel::modelReset, this, [this] { LogChanged(); });
-    FTable->verticalHeader()->hide();
-    FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FTable->setTabKeyNavigation(false); // Tab leaves the table; the arrows move within it
-    FTable->horizontalHeader()->setStretchLastSection(true);
-    FTable->horizontalHeader()->setSectionResizeMode(FRows->columnCount() - 1, QHeaderView::Stretch);
-    FTable->setToolTip(QStringLiteral("alle berechneten Energien, die neueste oben"));
+    SetUpReadOnlyTable(FTable, QStringLiteral("TrialTable"),
+                       QStringLiteral("alle berechneten Energien, die neueste oben"));
 
     FBracketsLabel = new QLabel(this);
     FBracketsLabel->setObjectName(QStringLiteral("FBracketsLabel"));
@@ -90,7 +59,7 @@ void TTrialLogPage::Build()
                         QStringLiteral("Protokoll als Tabelle speichern"));
     FEarlierCurvesBox = new QCheckBox(QStringLiteral("Frühere Kurven anzeigen"), this);
     FEarlierCurvesBox->setToolTip(QStringLiteral("die letzten fünf Kurven desselben Elements grau unter der aktuellen"));
-    FEarlierCurvesBox->setChecked(FShowEarlierCurves);
+    FEarlierCurvesBox->setChecked(ShowEarlierCurves());
 
     FApplyButton->OnClick = [this](QObject *s) { ApplyButtonClick(s); };
     FClearButton->OnClick = [this](QObject *s) { ClearButtonClick(s); };
@@ -174,27 +143,6 @@ void TTrialLogPage::showEvent(QShowEvent *event)
     }
 }
 
-QStringList TTrialLogPage::Headings()
-{
-    return {QStringLiteral("Nr."),        QStringLiteral("Befehl"),        QStringLiteral("Element"),
-            QStringLiteral("Energie in eV"), QStringLiteral("Schrittzahl"), QStringLiteral("xmax in pm"),
-            QStringLiteral("Psi"),        QStringLiteral("Psi'"),          QStringLiteral("Knoten"),
-            QStringLiteral("Psi am Ende"), QStringLiteral("Ende"),       QStringLiteral("W am Ende"),     QStringLiteral("W Ende / W max"),
-            QStringLiteral("Maxima von W")};
-}
-
-QStringList TTrialLogPage::HeaderLabels()
-{
-    QStringList labels = Headings();
-    labels[3] = QStringLiteral("Energie\nin eV");
-    labels[4] = QStringLiteral("Schritt-\nzahl");
-    labels[5] = QStringLiteral("xmax\nin pm");
-    labels[9] = QStringLiteral("Psi am\nEnde");
-    labels[11] = QStringLiteral("W am\nEnde");
-    labels[12] = QStringLiteral("W Ende /\nW max");
-    return labels;
-}
-
 // Every column as wide as its cells and its heading need; the last one
 // takes the rest of the width, however many rows there are.
 void TTrialLogPage::FitColumns()
@@ -205,32 +153,23 @@ void TTrialLogPage::FitColumns()
     FColumnsStale = false;
 }
 
-QStringList TTrialLogPage::Cells(const model::TrialEntry &e)
-{
-    const solver::RunAnalysis &a = e.analysis;
-    return {QString::number(e.number),
-            e.command == model::TTrialCommand::Manual ? QStringLiteral("manuell") : QStringLiteral("automatisch"),
-            Text(e.element),
-            Text(e.energyText),
-            QString::number(e.steps),
-            Text(e.rangeText),
-            Text(e.psi0Text),
-            Text(e.dpsi0Text),
-            QString::number(a.nodes),
-            a.endSign > 0 ? QStringLiteral("+") : (a.endSign < 0 ? QStringLiteral("-") : QStringLiteral("0")),
-            EndingText(a.ending),
-            General(a.wEnd, 4, 2),
-            General(a.wEndRatio, 3, 2),
-            MaximaText(a)};
-}
-
 void TTrialLogPage::SetShowEarlierCurves(bool show)
 {
+    model::ViewOptions options = FCalculation.Options();
+    options.earlierCurves = show;
+    FCalculation.SetOptions(options);
+}
+
+// The box shows the option whoever set it; the plots hear of the switch
+// only, not of the other options.
+void TTrialLogPage::OptionsChanged()
+{
+    const bool show = ShowEarlierCurves();
     if (FEarlierCurvesBox)
         FEarlierCurvesBox->setChecked(show);
-    if (show == FShowEarlierCurves)
+    if (show == FEarlierCurvesShown)
         return;
-    FShowEarlierCurves = show;
+    FEarlierCurvesShown = show;
     if (OnEarlierCurvesChange)
         OnEarlierCurvesChange(this);
 }
@@ -253,9 +192,9 @@ QStringList TTrialLogPage::BracketLines() const
 {
     QStringList lines;
     for (const model::Bracket &b : model::FindBrackets(FCalculation.Log().Entries()))
-        lines << Text(model::Describe(b));
+        lines << texts::BracketLine(b);
     if (lines.isEmpty())
-        lines << QStringLiteral("Noch kein Eigenwert eingegrenzt.");
+        lines << texts::NoBracketLine();
     return lines;
 }
 
@@ -271,10 +210,10 @@ const model::TrialEntry *TTrialLogPage::SelectedEntry() const
 
 QString TTrialLogPage::CsvText() const
 {
-    QString text = CsvLine(Headings());
+    QString text = CsvLine(texts::TrialHeadings());
     const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        text += CsvLine(Cells(*it));
+        text += CsvLine(TTrialLogTable::Cells(*it));
     // Under the rows, after an empty line, what the page shows under them.
     text += QLatin1Char('\n');
     for (const QString &bracket : BracketLines())

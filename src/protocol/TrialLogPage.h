@@ -24,19 +24,16 @@ public:
     ~TTrialLogPage() override;
 
     const model::Calculation &Calculation() const { return FCalculation; }
-    // The switch, shown by the box and by the plots' menu; off at start.
-    bool ShowEarlierCurves() const { return FShowEarlierCurves; }
-    // Sets the box and tells OnEarlierCurvesChange when it changes.
+    // The calculation's earlier-curves option, shown by the box and by the
+    // plots' menu; off at start. Whoever sets it, the box follows and
+    // OnEarlierCurvesChange hears of it.
+    bool ShowEarlierCurves() const { return FCalculation.Options().earlierCurves; }
     void SetShowEarlierCurves(bool show);
 
-    // The table's and the CSV file's lines, newest entry first; the file
-    // has the bracket lines under the rows.
-    static QStringList Headings();
-    // The headings as the table shows them, some on two lines to leave the
-    // width to the values.
-    static QStringList HeaderLabels();
-    static QStringList Cells(const model::TrialEntry &entry);
+    // What the label under the table shows, one line per bracket.
     QStringList BracketLines() const;
+    // The table's lines, newest entry first, under the headings; after an
+    // empty line the bracket lines.
     QString CsvText() const;
 
     // The page's controls are made when it is first shown or asked for
@@ -67,6 +64,7 @@ protected:
 
 private:
     void LogChanged();
+    void OptionsChanged();
     void FitColumns();
     void RefreshBrackets();
     const model::TrialEntry *SelectedEntry() const;
@@ -79,7 +77,9 @@ private:
     vcl::TButton *FClearButton = nullptr;
     vcl::TButton *FSaveButton = nullptr;
     QCheckBox *FEarlierCurvesBox = nullptr;
-    bool FShowEarlierCurves = false;
+    int FSubscription = 0;
+    // The option as the plots were last told of it.
+    bool FEarlierCurvesShown;
     // Rows came while the page was hidden: the columns fit them when shown.
     bool FColumnsStale = false;
 };

@@ -1,5 +1,5 @@
 // The trial log as a table for views: one row per entry, newest first, the
-// texts of TTrialLogPage::Cells; the entry's number under Qt::UserRole.
+// texts of Cells; the entry's number under Qt::UserRole.
 #pragma once
 
 #include <model/Calculation.h>
@@ -14,6 +14,9 @@ class TTrialLogTable : public QAbstractTableModel {
 public:
     TTrialLogTable(const model::Calculation &calculation, QObject *parent);
     ~TTrialLogTable() override;
+
+    // An entry's line, as the table shows it and the CSV file writes it.
+    static QStringList Cells(const model::TrialEntry &entry);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -1,6 +1,7 @@
 #include "texts/Texts.h"
 
 #include <model/Calculation.h>
+#include <model/TrialLog.h>
 #include <solver/RunAnalysis.h>
 
 namespace texts {
@@ -47,6 +48,67 @@ QString Readout(int nodes, solver::TEnding ending)
 }
 
 // ---- Protokoll
+
+QString EndingName(solver::TEnding ending)
+{
+    switch (ending) {
+    case solver::TEnding::RunsAwayUp:
+        return QStringLiteral("läuft weg (+)");
+    case solver::TEnding::RunsAwayDown:
+        return QStringLiteral("läuft weg (-)");
+    case solver::TEnding::Decays:
+        break;
+    }
+    return QStringLiteral("klingt ab");
+}
+
+QString CommandName(model::TTrialCommand command)
+{
+    return command == model::TTrialCommand::Manual ? QStringLiteral("manuell") : QStringLiteral("automatisch");
+}
+
+QString EndSignName(std::int32_t sign)
+{
+    return sign > 0 ? QStringLiteral("+") : (sign < 0 ? QStringLiteral("-") : QStringLiteral("0"));
+}
+
+QString MoreMaxima(std::int32_t count) { return QStringLiteral("… (%1 Maxima)").arg(count); }
+
+QStringList TrialHeadings()
+{
+    return {QStringLiteral("Nr."),           QStringLiteral("Befehl"),      QStringLiteral("Element"),
+            QStringLiteral("Energie in eV"), QStringLiteral("Schrittzahl"), QStringLiteral("xmax in pm"),
+            QStringLiteral("Psi"),           QStringLiteral("Psi'"),        QStringLiteral("Knoten"),
+            QStringLiteral("Psi am Ende"),   QStringLiteral("Ende"),        QStringLiteral("W am Ende"),
+            QStringLiteral("W Ende / W max"), QStringLiteral("Maxima von W")};
+}
+
+QStringList TrialHeaderLabels()
+{
+    QStringList labels = TrialHeadings();
+    labels[3] = QStringLiteral("Energie\nin eV");
+    labels[4] = QStringLiteral("Schritt-\nzahl");
+    labels[5] = QStringLiteral("xmax\nin pm");
+    labels[9] = QStringLiteral("Psi am\nEnde");
+    labels[11] = QStringLiteral("W am\nEnde");
+    labels[12] = QStringLiteral("W Ende /\nW max");
+    return labels;
+}
+
+QString BracketLine(const model::Bracket &b)
+{
+    const QString element = QString::fromStdString(b.element);
+    const QString lower = QString::fromStdString(b.lowerText), upper = QString::fromStdString(b.upperText);
+    const QString first = QString::fromStdString(model::StateName(b.nodes));
+    if (b.count > 1)
+        return QStringLiteral("%1 Eigenwerte zwischen %2 und %3 eV (%4, %5 bis %6)")
+            .arg(QString::number(b.count), lower, upper, element, first,
+                 QString::fromStdString(model::StateName(b.LastNodes())));
+    return QStringLiteral("Eigenwert eingegrenzt: %1, %2 (%3 Knoten): zwischen %4 und %5 eV")
+        .arg(element, first, QString::number(b.nodes), lower, upper);
+}
+
+QString NoBracketLine() { return QStringLiteral("Noch kein Eigenwert eingegrenzt."); }
 
 // ---- Auswertung
 

@@ -3,14 +3,19 @@
 // the same thing and a translation has one seam.
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
-namespace model {
-enum class TField;
-} // namespace model
+#include <cstdint>
+
 namespace solver {
 enum class TEnding;
 } // namespace solver
+
+namespace model {
+enum class TField;
+enum class TTrialCommand;
+struct Bracket;
+} // namespace model
 
 namespace texts {
 
@@ -21,7 +26,29 @@ QString FieldMessage(model::TField field);
 QString ReadoutName();
 QString Readout(int nodes, solver::TEnding ending);
 
-// ---- Protokoll
+// ---- Protokoll: the trial log's table and CSV file, and how a run ends,
+// which the plots' descriptions say too.
+
+// "klingt ab", "läuft weg (+)", "läuft weg (-)".
+QString EndingName(solver::TEnding ending);
+// "automatisch", "manuell".
+QString CommandName(model::TTrialCommand command);
+// How psi ends: "+", "-", "0".
+QString EndSignName(std::int32_t sign);
+// After the maxima a cell lists, when the run has more: "… (25 Maxima)".
+QString MoreMaxima(std::int32_t count);
+
+// The columns' headings, as the CSV file and the headings' tips have them.
+QStringList TrialHeadings();
+// The same as the table shows them, some on two lines to leave the width
+// to the values.
+QStringList TrialHeaderLabels();
+
+// "Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV" for
+// one, "3 Eigenwerte zwischen -1,6 und -0,5 eV (H, 3s bis 5s)" for more.
+QString BracketLine(const model::Bracket &bracket);
+// In place of the lines while there is none.
+QString NoBracketLine();
 
 // ---- Auswertung
 

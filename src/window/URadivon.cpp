@@ -604,7 +604,7 @@ void TForm1::ConnectTrialLog()
         TrialLogPage->SetShowEarlierCurves(PlotMenu->EarlierCurvesItem()->isChecked());
     };
     const auto paintEarlier = [this](vcl::TCustomCanvas &canvas, TFunction *plot, model::TQuantity quantity) {
-        if (TrialLogPage->ShowEarlierCurves())
+        if (Calculation->Options().earlierCurves)
             PaintEarlierCurves(canvas, {plot->Area(), plot->Title(), plot->Samples()},
                                Calculation->EarlierCurves(quantity, Calculation->Element()));
     };
@@ -647,7 +647,7 @@ void TForm1::ApplyTrial(std::int32_t number)
 // they stay as they are.
 void TForm1::TrialLogPageChange(QObject *)
 {
-    PlotMenu->EarlierCurvesItem()->setChecked(TrialLogPage->ShowEarlierCurves());
+    PlotMenu->EarlierCurvesItem()->setChecked(Calculation->Options().earlierCurves);
     if (!Panel1->Visible())
         return;
     DrawPlots();

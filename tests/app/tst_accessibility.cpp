@@ -11,6 +11,7 @@
 #include <evaluation/EvaluationPage.h>
 #include <protocol/TrialLogPage.h>
 #include <export/UMyPopupmenu.h>
+#include <texts/Texts.h>
 
 #include <vcl/ExtDlgs.h>
 
@@ -276,7 +277,7 @@ void TestAccessibility::plotDescriptionsFollowTheRuns()
     // One source with the Protokoll.
     const solver::RunAnalysis &a = f.Model().Log().Entries().back().analysis;
     QVERIFY(wText.contains(QStringLiteral("%1 Knoten").arg(a.nodes)));
-    QVERIFY(wText.endsWith(QStringLiteral("Die Kurve %1.").arg(QString::fromStdString(model::EndingName(a.ending)))));
+    QVERIFY(wText.endsWith(QStringLiteral("Die Kurve %1.").arg(texts::EndingName(a.ending))));
 
     // The Wmax edit redraws: same run, same text. The switch of the
     // Protokoll counts the grey curves drawn: none before a second run.

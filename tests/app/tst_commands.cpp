@@ -1,7 +1,7 @@
 // "automatisch" and "manuell" end to end through the real window.
 #include "WindowFixture.h"
 
-#include <protocol/TrialLogPage.h>
+#include <protocol/TrialLogTable.h>
 
 #include <solver/Constants.h>
 
@@ -445,7 +445,7 @@ TestCommands::Outcome TestCommands::Try(int field, const QString &text, const QS
     o.draws = WindowFixture::Draws(fx.probabilityCalls);
     const auto &entries = w.Model().Log().Entries();
     if (entries.size() > rows)
-        o.newRow = TTrialLogPage::Cells(entries.back());
+        o.newRow = TTrialLogTable::Cells(entries.back());
     return o;
 }
 

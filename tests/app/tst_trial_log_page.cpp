@@ -4,6 +4,8 @@
 #include "WindowFixture.h"
 
 #include <protocol/TrialLogPage.h>
+#include <protocol/TrialLogTable.h>
+#include <texts/Texts.h>
 #include <export/SaveFileName.h>
 #include <export/UMyPopupmenu.h>
 
@@ -154,6 +156,7 @@ private slots:
     void earlierCurvesLabelledClearOfThePlotsTexts_data();
     void earlierCurvesLabelledClearOfThePlotsTexts();
     void earlierCurvesSwitchedFromTheMenu();
+    void earlierCurvesAreTheCalculationsOption();
     void fiveMillionStepRunsCostKilobytes();
     void columnsFitTheWidth_data();
     void columnsFitTheWidth();
@@ -230,8 +233,8 @@ void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
         headings << Page().Table()->model()->headerData(c, Qt::Horizontal).toString().replace("-\n", "").replace('\n', ' ');
         tips << Page().Table()->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
     }
-    QCOMPARE(headings, TTrialLogPage::Headings());
-    QCOMPARE(tips, TTrialLogPage::Headings());
+    QCOMPARE(headings, texts::TrialHeadings());
+    QCOMPARE(tips, texts::TrialHeadings());
     for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().BracketsLabel(), Page().ApplyButton(),
                                                        Page().ClearButton(), Page().SaveButton(),
                                                        Page().EarlierCurvesBox()})
@@ -299,7 +302,7 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QCOMPARE(Page().Table()->model()->rowCount(), 2);
-    const QStringList row = TTrialLogPage::Cells(Page().Calculation().Log().Entries().back());
+    const QStringList row = TTrialLogTable::Cells(Page().Calculation().Log().Entries().back());
     QCOMPARE(row[1], QString("manuell"));
     QCOMPARE(row[5], QString("400"));
     QCOMPARE(row[6], QString("0,5"));
@@ -408,7 +411,7 @@ void TestTrialLogPage::applyRestoresTheRun()
     QVERIFY(SameBits({&again.xmax, 1}, {&row.xmax, 1}));
     QVERIFY(SameBits(W().WPlot().Samples(), runs[row.number].first));
     QVERIFY(SameBits(W().PsiPlot().Samples(), runs[row.number].second));
-    QCOMPARE(TTrialLogPage::Cells(again).mid(2), TTrialLogPage::Cells(row).mid(2));
+    QCOMPARE(TTrialLogTable::Cells(again).mid(2), TTrialLogTable::Cells(row).mid(2));
 
     // Once the student edits the range, it is the typed one again.
     W().TypeKeys(TWindowDriver::Field::Range, range);
@@ -474,7 +477,7 @@ void TestTrialLogPage::csvRoundTrip()
     QVERIFY(!text.contains('\r'));
     const QList<QStringList> rows = ParseCsv(text, separator);
     QCOMPARE(rows.size(), 5);
-    QCOMPARE(rows[0], TTrialLogPage::Headings());
+    QCOMPARE(rows[0], texts::TrialHeadings());
     for (int r = 0; r < 2; ++r) {
         QStringList shown;
         for (int c = 0; c < Page().Table()->model()->columnCount(); ++c)
@@ -930,6 +933,35 @@ void TestTrialLogPage::earlierCurvesSwitchedFromTheMenu()
     QVERIFY(menu->isVisible());
     QVERIFY(!item->isVisible());
     menu->hide();
+}
+
+// Box, menu and plots follow the option whoever sets it; the other options
+// leave the plots alone.
+void TestTrialLogPage::earlierCurvesAreTheCalculationsOption()
+{
+    Automatic("-14");
+    Automatic("-13");
+    W().OpenLog();
+    QApplication::processEvents();
+    model::Calculation &calculation = F().Model();
+    model::ViewOptions options = calculation.Options();
+    options.earlierCurves = true;
+    fx.probabilityCalls.clear();
+    calculation.SetOptions(options);
+    QVERIFY(Page().EarlierCurvesBox()->isChecked());
+    QVERIFY(F().Menu()->EarlierCurvesItem()->isChecked());
+    QVERIFY(!GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
+
+    options.exactValues = !options.exactValues;
+    fx.probabilityCalls.clear();
+    calculation.SetOptions(options);
+    QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
+    QVERIFY(Page().EarlierCurvesBox()->isChecked());
+
+    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    QVERIFY(!calculation.Options().earlierCurves);
+    QVERIFY(!F().Menu()->EarlierCurvesItem()->isChecked());
+    QVERIFY(GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
 }
 
 // What the earlier curves keep of five runs of 10^6 steps, against the two

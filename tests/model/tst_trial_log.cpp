@@ -66,6 +66,15 @@ model::TrialEntry Entry(std::int32_t z, long double energy, int endSign, std::in
     return e;
 }
 
+// A bracket's element, first state's nodes, count and energies' texts:
+// "H n1 k2 -3,5..-1,4" for 2s and 3s between -3,5 and -1,4 eV.
+QString Code(const model::Bracket &b)
+{
+    return QStringLiteral("%1 n%2 k%3 %4..%5")
+        .arg(QString::fromStdString(b.element), QString::number(b.nodes), QString::number(b.count),
+             QString::fromStdString(b.lowerText), QString::fromStdString(b.upperText));
+}
+
 } // namespace
 
 class TestTrialLog : public QObject {
@@ -85,7 +94,7 @@ private slots:
     void brackets();
     void realRunsCountTheLevelsBetween_data();
     void realRunsCountTheLevelsBetween();
-    void bracketText();
+    void stateNames();
     void numbering();
     void sketch_data();
     void sketch();
@@ -268,28 +277,28 @@ void TestTrialLog::psiMaximaAsItsPlotMarksThem()
     QCOMPARE(a.maximaCount, 0);
 }
 
-// Entry sequences and the lines they give, lowest energy first per element.
+// Entry sequences and the brackets they give, lowest energy first per element.
 void TestTrialLog::brackets_data()
 {
     QTest::addColumn<std::vector<model::TrialEntry>>("entries");
     QTest::addColumn<QString>("lines");
     using V = std::vector<model::TrialEntry>;
-    const QString one = QStringLiteral("Eigenwert eingegrenzt: H, 1s (0 Knoten): zwischen -14 und -13 eV");
+    const QString one = QStringLiteral("H n0 k1 -14..-13");
     QTest::newRow("none_empty") << V{} << "";
     QTest::newRow("k0_same_nodes") << V{Entry(1, -14, 1), Entry(1, -15, 1)} << "";
     QTest::newRow("k1") << V{Entry(1, -14, 1), Entry(1, -13, -1, 1)} << one;
     QTest::newRow("k2") << V{Entry(1, -3.5L, -1, 1), Entry(1, -1.4L, -1, 3)}
-                        << "2 Eigenwerte zwischen -3,5 und -1,4 eV (H, 2s bis 3s)";
+                        << "H n1 k2 -3,5..-1,4";
     // Opposite ends, yet three levels (3s, 4s, 5s) between: the sign alone
     // would have named one.
     QTest::newRow("k3_opposite_ends") << V{Entry(1, -0.5L, -1, 5), Entry(1, -1.6L, 1, 2)}
-                                      << "3 Eigenwerte zwischen -1,6 und -0,5 eV (H, 3s bis 5s)";
+                                      << "H n2 k3 -1,6..-0,5";
     QTest::newRow("k2_same_ends") << V{Entry(1, -14, 1), Entry(1, -3.3L, 1, 2)}
-                                  << "2 Eigenwerte zwischen -14 und -3,3 eV (H, 1s bis 2s)";
+                                  << "H n0 k2 -14..-3,3";
     QTest::newRow("fewer_nodes_above") << V{Entry(1, -14, 1, 1), Entry(1, -13, -1, 0)} << "";
     QTest::newRow("only_neighbours_count")
         << V{Entry(1, -14, 1), Entry(1, -3.5L, -1, 1), Entry(1, -3.3L, 1, 2), Entry(1, -13, -1, 1)}
-        << one + "|Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV";
+        << one + "|H n1 k1 -3,5..-3,3";
     // Above 0 lie the continuum and every level up to it: no bracket.
     QTest::newRow("negative_positive") << V{Entry(1, -1.4L, -1, 3), Entry(1, 5, 1, 30)} << "";
     QTest::newRow("positive_positive") << V{Entry(1, 1, -1, 20), Entry(1, 5, 1, 30)} << "";
@@ -298,16 +307,13 @@ void TestTrialLog::brackets_data()
                                                      << one;
     QTest::newRow("two_elements_mixed") << V{Entry(2, -50, -1, 1), Entry(1, -14, 1), Entry(2, -60, 1),
                                               Entry(1, -13, -1, 1), Entry(2, -5, 1, 3)}
-                                        << one +
-                                               "|Eigenwert eingegrenzt: He +, 1s (0 Knoten): zwischen -60 und -50 eV"
-                                               "|2 Eigenwerte zwischen -50 und -5 eV (He +, 2s bis 3s)";
+                                        << one + "|He + n0 k1 -60..-50|He + n1 k2 -50..-5";
     QTest::newRow("elements_never_paired") << V{Entry(1, -14, 1), Entry(2, -13, -1, 1)} << "";
     QTest::newRow("equal_energies_give_one_bracket") << V{Entry(1, -14, 1), Entry(1, -14, 1), Entry(1, -13, -1, 1)}
                                                      << one;
     QTest::newRow("equal_energies_newest_stands") << V{Entry(1, -14, 1), Entry(1, -13, 1), Entry(1, -13, -1, 1),
                                                        Entry(1, -12, 1, 2)}
-                                                  << one + "|Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -13 "
-                                                           "und -12 eV";
+                                                  << one + "|H n1 k1 -13..-12";
     QTest::newRow("end_at_0_takes_no_part") << V{Entry(1, -14, 1), Entry(1, -13.6L, 0, 1), Entry(1, -13, -1, 1)}
                                             << one;
     QTest::newRow("end_at_0_alone") << V{Entry(1, -13.6L, 0), Entry(1, -13, -1, 1)} << "";
@@ -325,7 +331,7 @@ void TestTrialLog::brackets()
         QVERIFY(b.lower < b.upper && b.upper < 0);
         QVERIFY(b.count >= 1);
         QCOMPARE(b.LastNodes() - b.nodes + 1, b.count);
-        got << QString::fromStdString(model::Describe(b));
+        got << Code(b);
     }
     QCOMPARE(got.join('|'), lines);
 }
@@ -338,8 +344,8 @@ void TestTrialLog::realRunsCountTheLevelsBetween_data()
     QTest::addColumn<double>("lower");
     QTest::addColumn<double>("upper");
     QTest::addColumn<QString>("lines");
-    QTest::newRow("3s_to_5s") << -1.6 << -0.5 << "3 Eigenwerte zwischen -1,6 und -0,5 eV (H, 3s bis 5s)";
-    QTest::newRow("1s") << -14.0 << -13.0 << "Eigenwert eingegrenzt: H, 1s (0 Knoten): zwischen -14 und -13 eV";
+    QTest::newRow("3s_to_5s") << -1.6 << -0.5 << "H n2 k3 -1,6..-0,5";
+    QTest::newRow("1s") << -14.0 << -13.0 << "H n0 k1 -14..-13";
     QTest::newRow("past_0") << -1.4 << 5.0 << "";
 }
 
@@ -357,16 +363,15 @@ void TestTrialLog::realRunsCountTheLevelsBetween()
     }
     QStringList got;
     for (const model::Bracket &b : model::FindBrackets(log.Entries()))
-        got << QString::fromStdString(model::Describe(b));
+        got << Code(b);
     QCOMPARE(got.join('|'), lines);
 }
 
-void TestTrialLog::bracketText()
+// The states as the views name them; their words are the views'.
+void TestTrialLog::stateNames()
 {
-    model::Bracket b{1, "H", 1, 1, -3.5L, -3.3L, "-3,5", "-3,3"};
-    QCOMPARE(model::Describe(b), std::string("Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -3,5 und -3,3 eV"));
-    b.count = 9;
-    QCOMPARE(model::Describe(b), std::string("9 Eigenwerte zwischen -3,5 und -3,3 eV (H, 2s bis 10s)"));
+    const model::Bracket b{1, "H", 1, 9, -3.5L, -3.3L, "-3,5", "-3,3"};
+    QCOMPARE(model::StateName(b.LastNodes()), std::string("10s"));
     QCOMPARE(model::StateName(0), std::string("1s"));
     QCOMPARE(model::StateName(9), std::string("10s"));
 }
