@@ -6,6 +6,7 @@
 #pragma once
 
 #include "EarlierRuns.h"
+#include "Evaluation.h"
 #include "TrialLog.h"
 #include "ViewOptions.h"
 
@@ -142,6 +143,11 @@ public:
     int Subscribe(Listener listener) const;
     void Unsubscribe(int id) const;
 
+    // The evaluation of the tries and its convergence study, whose start
+    // and end are each one notice Evaluation.
+    model::Evaluation &Evaluation() { return FEvaluation; }
+    const model::Evaluation &Evaluation() const { return FEvaluation; }
+
 private:
     void Notify(unsigned changes);
 
@@ -161,6 +167,8 @@ private:
     ViewOptions FOptions;
     mutable std::vector<std::pair<int, Listener>> FListeners;
     mutable int FNextListener = 1;
+    // Last, so it goes first: its study's thread stops before the rest.
+    model::Evaluation FEvaluation{*this, [this] { Notify(static_cast<unsigned>(TChange::Evaluation)); }};
 };
 
 } // namespace model
