@@ -35,12 +35,6 @@ std::optional<std::int32_t> TPlotArea::SafeRow(long double y) const
     return static_cast<std::int32_t>(std::rint(std::clamp(r, -1e9L, 1e9L)));
 }
 
-std::int64_t TColumnSamples::At(std::int64_t t) const
-{
-    // count * (t - c0) is exact in 64 bits and in the extended significand.
-    return fp::Round(fp::Div(static_cast<long double>(count * (t - c0)), static_cast<long double>(width - c0)));
-}
-
 void UseTitleFont(vcl::TFont &font)
 {
     font.Size = 16;

@@ -1,6 +1,10 @@
 // A plot's world window on a bitmap of width x height pixels: the one rule
-// that maps world points to pixels, and the scales drawn by it.
+// that maps world points to pixels, the one that picks a column's sample,
+// where the plot's own texts lie, and the scales drawn by them. The plot
+// and whatever is drawn with it use these alone.
 #pragma once
+
+#include <rtl/Math.h>
 
 #include <QPoint>
 #include <QRect>
@@ -38,7 +42,11 @@ struct TColumnSamples {
     std::int64_t c0, width;
     std::int32_t count;
 
-    std::int64_t At(std::int64_t t) const;
+    // count * (t - c0) is exact in 64 bits and in the extended significand.
+    std::int64_t At(std::int64_t t) const
+    {
+        return rtl::fp::Round(rtl::fp::Div(static_cast<long double>(count * (t - c0)), static_cast<long double>(width - c0)));
+    }
 };
 
 // Where a plot writes its own texts: the title at the top left, the labels
