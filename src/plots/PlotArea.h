@@ -29,8 +29,9 @@ struct TPlotArea {
     std::int32_t Row(long double y) const;
 
     // The same rules without their faults, for what is drawn with the
-    // plot's own curve and must never end its drawing: none where the rule
-    // would raise. Rows far off the picture are pinned to +-1e9.
+    // plot's own curve and must never end its drawing. A column: none
+    // where Column raises. A row: none where there is no number (0/0, a
+    // NaN), pinned to +-1e9 far off the picture, infinitely far included.
     std::optional<std::int32_t> SafeColumn(long double x) const;
     std::optional<std::int32_t> SafeRow(long double y) const;
 };
