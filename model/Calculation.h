@@ -6,6 +6,7 @@
 #pragma once
 
 #include "EarlierRuns.h"
+#include "Evaluation.h"
 #include "TrialLog.h"
 #include "LatestRun.h"
 #include "ViewOptions.h"
@@ -194,6 +195,10 @@ public:
     ~Calculation();
     Calculation(const Calculation &) = delete;
     Calculation &operator=(const Calculation &) = delete;
+    // The evaluation of the tries and its convergence study, whose start
+    // and end are each one notice Evaluation.
+    model::Evaluation &Evaluation() { return FEvaluation; }
+    const model::Evaluation &Evaluation() const { return FEvaluation; }
 
 private:
     struct PreviewJob;
@@ -230,6 +235,8 @@ private:
     ViewOptions FOptions;
     mutable std::vector<std::pair<int, Listener>> FListeners;
     mutable int FNextListener = 1;
+    // Last, so it goes first: its study's thread stops before the rest.
+    model::Evaluation FEvaluation{*this, [this] { Notify(static_cast<unsigned>(TChange::Evaluation)); }};
 };
 
 } // namespace model

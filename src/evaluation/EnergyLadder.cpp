@@ -1,5 +1,6 @@
 #include "evaluation/EnergyLadder.h"
 #include "plots/DrawnPicture.h"
+#include "texts/Texts.h"
 
 #include <rtl/SysUtils.h>
 #include <solver/ExactStates.h>
@@ -47,14 +48,6 @@ std::vector<int> SpreadRows(std::vector<int> wanted, int height, int top, int bo
 
 } // namespace
 
-QString StatesText(const model::Bracket &b)
-{
-    const QString first = QString::fromStdString(model::StateName(b.nodes));
-    if (b.count <= 1)
-        return first;
-    return first + QStringLiteral(" bis ") + QString::fromStdString(model::StateName(b.LastNodes()));
-}
-
 QString LevelLabel(int z, int n)
 {
     return QStringLiteral("n = %1: %2 eV").arg(n).arg(General(solver::ExactLevel(z, n), 6));
@@ -73,7 +66,7 @@ TLadder MakeLadder(const std::vector<model::TrialEntry> &entries, const std::vec
     l.bottom *= 1.05L;
     for (const model::Bracket &b : brackets)
         if (b.z == z)
-            l.bands.push_back({b.lower, b.upper, StatesText(b)});
+            l.bands.push_back({b.lower, b.upper, texts::StatesText(b)});
     if (exactLevels)
         for (int n = 1; n <= kLadderLevels; ++n)
             l.levels.push_back({n, solver::ExactLevel(z, n), LevelLabel(z, n)});

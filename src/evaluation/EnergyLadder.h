@@ -3,6 +3,8 @@
 // states, and on request the exact levels n = 1 ... 6.
 #pragma once
 
+#include "plots/ExactCurve.h"
+
 #include <model/TrialLog.h>
 #include <vcl/Graphics.h>
 
@@ -15,7 +17,6 @@ inline constexpr vcl::TColor kPsiEndsUp = vcl::clRed;
 inline constexpr vcl::TColor kPsiEndsDown = vcl::clBlue;
 inline constexpr vcl::TColor kPsiEndsOnAxis = 0x808080;
 inline constexpr vcl::TColor kBandColor = 0xA0ECFF;  // light yellow
-inline constexpr vcl::TColor kExactColor = 0x006400; // dark green
 inline constexpr int kLadderLevels = 6;
 
 struct TLadder {
@@ -39,8 +40,6 @@ struct TLadder {
     std::vector<Level> levels; // only when the exact values are shown
 };
 
-// "1s" for one state, "3s bis 5s" for a bracket of several.
-QString StatesText(const model::Bracket &b);
 // "n = 2: -3,40142 eV": six significant digits, the program's separator.
 QString LevelLabel(int z, int n);
 

@@ -1,41 +1,33 @@
 #include "evaluation/EvaluationPage.h"
-#include "export/SampleExport.h"
 
 #include "evaluation/ConvergencePlot.h"
-#include "plots/DrawnPicture.h"
 #include "evaluation/EnergyLadder.h"
-#include "export/CsvLine.h"
+#include "evaluation/EvaluationTables.h"
+#include "export/SampleExport.h"
 #include "export/SaveFileName.h"
-#include "plots/UFunction.h"
+#include "plots/DrawnPicture.h"
+#include "texts/Texts.h"
 
-#include <rtl/Math.h>
-#include <rtl/SysUtils.h>
-#include <solver/Constants.h>
 #include <vcl/Dialogs.h>
 #include <vcl/Forms.h>
-#include <vcl/PictureIO.h>
 
-#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-QString General(long double v, int precision) { return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, 2)); }
 
 template <class T>
 T *Named(T *w, const QString &name, const QString &tip = {})
@@ -46,10 +38,11 @@ T *Named(T *w, const QString &name, const QString &tip = {})
     return w;
 }
 
-QTableWidget *MakeTable(QWidget *parent, const QString &objectName)
+QTableView *MakeTable(QWidget *parent, const QString &objectName, QAbstractItemModel *rows)
 {
-    auto *t = new QTableWidget(0, 0, parent);
+    auto *t = new QTableView(parent);
     t->setObjectName(objectName);
+    t->setModel(rows);
     t->verticalHeader()->hide();
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -59,77 +52,36 @@ QTableWidget *MakeTable(QWidget *parent, const QString &objectName)
     return t;
 }
 
-void Fill(QTableWidget *table, const QStringList &headings, const std::vector<QStringList> &rows)
-{
-    table->clear();
-    table->setColumnCount(static_cast<int>(headings.size()));
-    table->setHorizontalHeaderLabels(headings);
-    table->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    table->resizeColumnsToContents();
-}
-
-// The plot's row rule without its faults: an added curve must never end
-// the drawing of the plot's own.
-bool RowOf(const TFunction &plot, long double y, int &row)
-{
-    const long double r = (plot.YMax() - y) / (plot.YMax() - plot.YMin()) * plot.Height();
-    if (std::isnan(r))
-        return false;
-    row = static_cast<int>(std::rint(std::clamp(r, -1e9L, 1e9L)));
-    return true;
-}
-
-long double ReadBack(const std::string &text, bool &ok)
-{
-    long double v = 0;
-    ok = ok && rtl::TryTextToFloat(rtl::NormalizeNumberEntry(text), v);
-    return v;
-}
-
 } // namespace
 
-std::optional<solver::StudyInput> StudyInputFor(const model::Bracket &b,
-                                                const std::vector<model::TrialEntry> &entries)
+model::PostToOwner PostToThreadOf(QObject *context)
 {
-    const model::TrialEntry *lower = nullptr;
-    for (const model::TrialEntry &e : entries)
-        if (e.z == b.z && e.energy == b.lower && (!lower || e.number > lower->number))
-            lower = &e;
-    if (!lower)
-        return std::nullopt;
-    bool ok = true;
-    solver::StudyInput in;
-    in.z = b.z;
-    in.lower = b.lower;
-    in.upper = b.upper;
-    in.psi0 = ReadBack(lower->psi0Text, ok);
-    in.dpsi0 = ReadBack(lower->dpsi0Text, ok);
-    in.xmax = lower->xmax; // as integrated, to the bit
-    if (!ok || !(in.xmax > 0))
-        return std::nullopt;
-    return in;
+    return [context](std::function<void()> f) { QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection); };
 }
 
-TEvaluationPage::TEvaluationPage(QWidget *parent, const QStringList &elements, TSchoolSettings school)
-    : QWidget(parent), FElements(elements), FSchool(school)
+TEvaluationPage::TEvaluationPage(QWidget *parent, model::Calculation &calculation, const QStringList &elements)
+    : QWidget(parent), FCalculation(calculation), FModelLifetime(calculation.Evaluation().Lifetime()),
+      FElements(elements)
 {
     setObjectName(QStringLiteral("EvaluationPage"));
+    FSubscription = FCalculation.Subscribe([this](unsigned changes) { ModelChanged(changes); });
 }
 
+// A window destroys its children after its own members: the model may be
+// gone already.
 TEvaluationPage::~TEvaluationPage()
 {
-    FStudyThread.request_stop();
-    if (FStudyThread.joinable())
-        FStudyThread.join();
+    if (!FModelLifetime.expired())
+        FCalculation.Unsubscribe(FSubscription);
 }
 
 void TEvaluationPage::Build()
 {
     if (Built())
         return;
+    FBrackets = new TBracketTable(FCalculation, this);
+    FStudyRows = new TStudyTable(FCalculation, this);
+
     FElementBox = Named(new QComboBox(this), QStringLiteral("Element der Auswertung"),
                         QStringLiteral("das Element, dessen Energieleiter gezeigt wird"));
     FElementBox->addItems(FElements);
@@ -142,7 +94,8 @@ void TEvaluationPage::Build()
     FLadder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     auto *bracketLabel = new QLabel(QStringLiteral("Eingegrenzte Eigenwerte (alle Elemente):"), this);
-    FBracketTable = Named(MakeTable(this, QStringLiteral("BracketTable")), QStringLiteral("Eingegrenzte Eigenwerte"),
+    FBracketTable = Named(MakeTable(this, QStringLiteral("BracketTable"), FBrackets),
+                          QStringLiteral("Eingegrenzte Eigenwerte"),
                           QStringLiteral("jedes Intervall des Protokolls, das Eigenwerte einschließt"));
     bracketLabel->setBuddy(FBracketTable);
 
@@ -159,7 +112,7 @@ void TEvaluationPage::Build()
     FStudyStatus = Named(new QLabel(this), QStringLiteral("Stand der Konvergenzuntersuchung"));
     FStudyStatus->setTextFormat(Qt::PlainText);
     FStudyStatus->setWordWrap(true);
-    FStudyTable = Named(MakeTable(this, QStringLiteral("StudyTable")), QStringLiteral("Konvergenz: E(N)"));
+    FStudyTable = Named(MakeTable(this, QStringLiteral("StudyTable"), FStudyRows), QStringLiteral("Konvergenz: E(N)"));
     FStudyPicture = Named(new TDrawnPicture(this), QStringLiteral("Fehler über der Schrittzahl"),
                           QStringLiteral("Rechtsklick: Bild speichern, kopieren, drucken"));
     FStudyPicture->SetName(QStringLiteral("Konvergenz"));
@@ -168,7 +121,7 @@ void TEvaluationPage::Build()
     Named(FStudySaveButton, QStringLiteral("Konvergenz als CSV speichern"),
           QStringLiteral("die Zeilen der Konvergenzuntersuchung als Tabelle speichern"));
 
-    if (FSchool.exactValues) {
+    if (ExactValuesAllowed()) {
         FExactValuesBox = Named(new QCheckBox(QStringLiteral("Exakte Werte zeigen"), this),
                                 QStringLiteral("Exakte Werte zeigen"),
                                 QStringLiteral("E_n = -Ry·Z²/n² in Leiter und Tabellen"));
@@ -178,34 +131,28 @@ void TEvaluationPage::Build()
     }
 
     connect(FElementBox, &QComboBox::activated, this, [this] { RefreshLadder(); });
-    connect(FBracketTable, &QTableWidget::itemSelectionChanged, this, [this] { UpdateStudyButton(); });
+    connect(FBracketTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateStudyButton(); });
     FStudyButton->OnClick = [this](QObject *s) { StudyButtonClick(s); };
     FCancelButton->OnClick = [this](QObject *s) { CancelButtonClick(s); };
     FStudySaveButton->OnClick = [this](QObject *s) { StudySaveButtonClick(s); };
-    if (FExactValuesBox)
-        connect(FExactValuesBox, &QCheckBox::clicked, this,
-                [this] { vcl::TApplication::Dispatch([this] { Refresh(); }); });
-    if (FExactSolutionBox)
-        connect(FExactSolutionBox, &QCheckBox::clicked, this, [this] {
-            vcl::TApplication::Dispatch([this] {
-                if (OnExactSolutionChange)
-                    OnExactSolutionChange(this);
-            });
-        });
+    for (QCheckBox *box : {FExactValuesBox, FExactSolutionBox})
+        if (box)
+            connect(box, &QCheckBox::clicked, this,
+                    [this] { vcl::TApplication::Dispatch([this] { ExactBoxClicked(); }); });
     FProgressTimer = new QTimer(this);
     FProgressTimer->setInterval(20);
-    connect(FProgressTimer, &QTimer::timeout, this, [this] { PollProgress(); });
+    connect(FProgressTimer, &QTimer::timeout, this, [this] { RefreshStudyProgress(); });
 
     FLadder->OnPaint = [this](vcl::TCustomCanvas &c, QSize size) {
         const std::int32_t z = ChosenZ();
-        static const std::vector<model::TrialEntry> none;
-        PaintLadder(c, size, MakeLadder(OnEntries ? OnEntries() : none, FBrackets, z, FElements.value(z - 1),
-                                        ExactValuesShown()));
+        PaintLadder(c, size,
+                    MakeLadder(FCalculation.Log().Entries(), model::FindBrackets(FCalculation.Log().Entries()), z,
+                               FElements.value(z - 1), ExactValuesShown()));
     };
     FStudyPicture->OnPaint = [this](vcl::TCustomCanvas &c, QSize size) {
-        if (FStudy)
-            PaintConvergence(c, size,
-                             ConvergenceSeries(FStudy->rows, solver::ExactLevel(FStudy->bracket.z, FStudy->bracket.nodes + 1)));
+        if (const std::optional<model::StudyResult> &r = Study().Result())
+            PaintConvergence(c, size, ConvergenceSeries(r->rows, r->exact));
     };
 
     auto *top = new QHBoxLayout;
@@ -246,9 +193,10 @@ void TEvaluationPage::Build()
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    FLastDefault = OnDefaultElement ? OnDefaultElement() : 1;
+    FLastDefault = FCalculation.Element();
     FElementBox->setCurrentIndex(FLastDefault - 1);
     Refresh();
+    RefreshStudyProgress();
     if (isVisible())
         for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (child != FStudyPicture || ExactValuesShown())
@@ -272,30 +220,64 @@ std::vector<QWidget *> TEvaluationPage::TabOrder()
 
 QComboBox *TEvaluationPage::ElementBox() { return Build(), FElementBox; }
 TDrawnPicture *TEvaluationPage::Ladder() { return Build(), FLadder; }
-QTableWidget *TEvaluationPage::BracketTable() { return Build(), FBracketTable; }
+QTableView *TEvaluationPage::BracketTable() { return Build(), FBracketTable; }
 QCheckBox *TEvaluationPage::ExactValuesBox() { return Build(), FExactValuesBox; }
 QCheckBox *TEvaluationPage::ExactSolutionBox() { return Build(), FExactSolutionBox; }
 vcl::TButton *TEvaluationPage::StudyButton() { return Build(), FStudyButton; }
 vcl::TButton *TEvaluationPage::CancelButton() { return Build(), FCancelButton; }
 QProgressBar *TEvaluationPage::StudyProgress() { return Build(), FProgress; }
 QLabel *TEvaluationPage::StudyStatus() { return Build(), FStudyStatus; }
-QTableWidget *TEvaluationPage::StudyTable() { return Build(), FStudyTable; }
+QTableView *TEvaluationPage::StudyTable() { return Build(), FStudyTable; }
 TDrawnPicture *TEvaluationPage::StudyPicture() { return Build(), FStudyPicture; }
 vcl::TButton *TEvaluationPage::StudySaveButton() { return Build(), FStudySaveButton; }
 
-bool TEvaluationPage::ExactValuesShown() const
-{
-    return FSchool.exactValues && FExactValuesBox && FExactValuesBox->isChecked();
-}
-
-bool TEvaluationPage::ExactSolutionShown() const
-{
-    return FSchool.exactValues && FExactSolutionBox && FExactSolutionBox->isChecked();
-}
+bool TEvaluationPage::ExactValuesAllowed() const { return FCalculation.Options().exactAllowed; }
+bool TEvaluationPage::ExactValuesShown() const { return FCalculation.Options().ExactValuesShown(); }
+bool TEvaluationPage::ExactSolutionShown() const { return FCalculation.Options().ExactSolutionShown(); }
 
 std::int32_t TEvaluationPage::ChosenZ() const
 {
     return FElementBox && FElementBox->currentIndex() >= 0 ? FElementBox->currentIndex() + 1 : 1;
+}
+
+void TEvaluationPage::ModelChanged(unsigned changes)
+{
+    if (!Built())
+        return; // Build reads everything
+    using model::TChange;
+    if (model::Has(changes, TChange::Options)) {
+        const model::ViewOptions &o = FCalculation.Options();
+        if (FExactValuesBox) {
+            FExactValuesBox->setChecked(o.exactValues);
+            FExactSolutionBox->setChecked(o.exactSolution);
+        }
+    }
+    // A study's start and end reach the page also while it is hidden.
+    if (model::Has(changes, TChange::Evaluation)) {
+        const model::TStudyStatus status = Study().Status();
+        if (status == model::TStudyStatus::Done || status == model::TStudyStatus::Cancelled)
+            RefreshStudy();
+        RefreshStudyProgress();
+        UpdateStudyButton();
+    }
+    if (!model::Has(changes, TChange::Run) && !model::Has(changes, TChange::Log) &&
+        !model::Has(changes, TChange::Options))
+        return;
+    if (!isVisible()) {
+        FStale = true;
+        return;
+    }
+    FollowElement();
+    Refresh();
+}
+
+void TEvaluationPage::FollowElement()
+{
+    const std::int32_t z = FCalculation.Element();
+    if (z != FLastDefault) {
+        FLastDefault = z;
+        FElementBox->setCurrentIndex(z - 1);
+    }
 }
 
 void TEvaluationPage::showEvent(QShowEvent *event)
@@ -305,12 +287,10 @@ void TEvaluationPage::showEvent(QShowEvent *event)
         Build();
         return;
     }
-    // The element of "Berechnung" again when it has changed there since.
-    const std::int32_t z = OnDefaultElement ? OnDefaultElement() : 1;
-    if (z != FLastDefault) {
-        FLastDefault = z;
-        FElementBox->setCurrentIndex(z - 1);
-    }
+    if (!FStale)
+        return;
+    FStale = false;
+    FollowElement();
     Refresh();
 }
 
@@ -318,8 +298,6 @@ void TEvaluationPage::Refresh()
 {
     if (!Built())
         return;
-    static const std::vector<model::TrialEntry> none;
-    FBrackets = model::FindBrackets(OnEntries ? OnEntries() : none);
     RefreshLadder();
     RefreshBracketTable();
     RefreshStudy();
@@ -328,48 +306,21 @@ void TEvaluationPage::Refresh()
 void TEvaluationPage::RefreshLadder()
 {
     FLadder->Redraw();
-    static const std::vector<model::TrialEntry> none;
     const std::int32_t z = ChosenZ();
-    const TLadder ladder = MakeLadder(OnEntries ? OnEntries() : none, FBrackets, z, FElements.value(z - 1), ExactValuesShown());
+    const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
+    const TLadder ladder = MakeLadder(entries, model::FindBrackets(entries), z, FElements.value(z - 1), ExactValuesShown());
     FLadder->setAccessibleName(QStringLiteral("Energieleiter ") + FElements.value(z - 1));
     FLadder->setAccessibleDescription(DescribeLadder(ladder));
 }
 
 void TEvaluationPage::RefreshBracketTable()
 {
-    const bool exact = ExactValuesShown();
-    QStringList headings{QStringLiteral("Element"), QStringLiteral("Zustand"), QStringLiteral("untere Energie in eV"),
-                         QStringLiteral("obere Energie in eV"), QStringLiteral("Breite in eV")};
-    if (exact)
-        headings << QStringLiteral("exakt in eV") << QStringLiteral("liegt drin") << QStringLiteral("Mitte - exakt in eV")
-                 << QStringLiteral("Mitte - exakt in %") << QStringLiteral("Mitte / Z² in eV");
-    std::vector<QStringList> rows;
-    for (const model::Bracket &b : FBrackets) {
-        QStringList cells{QString::fromStdString(b.element), StatesText(b), QString::fromStdString(b.lowerText),
-                          QString::fromStdString(b.upperText), General(b.upper - b.lower, 6)};
-        if (exact) {
-            const long double middle = (b.lower + b.upper) / 2;
-            QStringList values, inside;
-            for (std::int32_t nodes = b.nodes; nodes <= b.LastNodes(); ++nodes) {
-                const long double e = solver::ExactLevel(b.z, nodes + 1);
-                values << General(e, 6);
-                inside << (b.lower <= e && e <= b.upper ? QStringLiteral("ja") : QStringLiteral("nein"));
-            }
-            cells << values.join(QStringLiteral("; ")) << inside.join(QStringLiteral("; "));
-            if (b.count == 1) {
-                const long double e = solver::ExactLevel(b.z, b.nodes + 1);
-                cells << General(middle - e, 3) << General((middle - e) / std::fabs(e) * 100, 3);
-            } else {
-                cells << QString() << QString();
-            }
-            cells << General(middle / (static_cast<long double>(b.z) * b.z), 6);
-        }
-        rows.push_back(cells);
-    }
-    const int selected = FBracketTable->currentRow();
-    Fill(FBracketTable, headings, rows);
-    if (!rows.empty())
-        FBracketTable->selectRow(std::clamp(selected, 0, static_cast<int>(rows.size()) - 1));
+    const int selected = FBracketTable->currentIndex().row();
+    FBrackets->Refresh();
+    FBracketTable->resizeColumnsToContents();
+    const int rows = FBrackets->rowCount();
+    if (rows > 0)
+        FBracketTable->selectRow(std::clamp(selected, 0, rows - 1));
     UpdateStudyButton();
 }
 
@@ -377,71 +328,54 @@ const model::Bracket *TEvaluationPage::SelectedBracket() const
 {
     if (!FBracketTable)
         return nullptr;
-    const QList<QTableWidgetItem *> items = FBracketTable->selectedItems();
-    if (items.isEmpty())
-        return nullptr;
-    const int row = items.front()->row();
-    return row >= 0 && row < static_cast<int>(FBrackets.size()) ? &FBrackets[static_cast<std::size_t>(row)] : nullptr;
+    const QModelIndexList selected = FBracketTable->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? nullptr : FBrackets->Bracket(selected.front().row());
 }
+
+bool TEvaluationPage::StudyRunning() const { return Study().Running(); }
 
 void TEvaluationPage::UpdateStudyButton()
 {
     const model::Bracket *b = SelectedBracket();
     FStudyButton->setEnabled(!StudyRunning() && b && b->count == 1);
+    FCancelButton->setEnabled(StudyRunning());
 }
 
-QStringList TEvaluationPage::StudyHeadings() const
-{
-    QStringList h{QStringLiteral("Schrittzahl"), QStringLiteral("xmax in pm"), QStringLiteral("E(N) in eV")};
-    if (ExactValuesShown())
-        h << QStringLiteral("E(N) - E exakt in eV");
-    return h;
-}
+QStringList TEvaluationPage::StudyHeadings() const { return texts::StudyHeadings(ExactValuesShown()); }
 
-namespace {
-
-// With withExact, the distance from exact as well.
-std::vector<QStringList> StudyCells(const std::vector<solver::StudyRow> &rows, bool withExact, long double exact)
-{
-    std::vector<QStringList> out;
-    for (const solver::StudyRow &r : rows) {
-        QStringList cells{QString::number(r.steps), General(r.xmax * solver::kMetresToPicometres, 15),
-                          r.found ? General(r.energy, 8) : QStringLiteral("kein Vorzeichenwechsel")};
-        if (withExact)
-            cells << (r.found ? General(r.energy - exact, 4) : QString());
-        out.push_back(cells);
-    }
-    return out;
-}
-
-} // namespace
+QString TEvaluationPage::StudyCsvText() const { return FStudyRows ? FStudyRows->CsvText() : QString(); }
 
 void TEvaluationPage::RefreshStudy()
 {
-    const bool exact = ExactValuesShown();
-    std::vector<QStringList> rows;
-    if (FStudy)
-        rows = StudyCells(FStudy->rows, exact, solver::ExactLevel(FStudy->bracket.z, FStudy->bracket.nodes + 1));
-    Fill(FStudyTable, StudyHeadings(), rows);
-    FStudySaveButton->setEnabled(FStudy.has_value());
-    const bool picture = exact && FStudy.has_value();
+    FStudyRows->Refresh();
+    FStudyTable->resizeColumnsToContents();
+    const std::optional<model::StudyResult> &result = Study().Result();
+    FStudySaveButton->setEnabled(result.has_value());
+    const bool picture = ExactValuesShown() && result.has_value();
     FStudyPicture->setVisible(picture);
     if (picture) {
         FStudyPicture->Redraw();
-        FStudyPicture->setAccessibleDescription(DescribeConvergence(
-            ConvergenceSeries(FStudy->rows, solver::ExactLevel(FStudy->bracket.z, FStudy->bracket.nodes + 1))));
+        FStudyPicture->setAccessibleDescription(DescribeConvergence(ConvergenceSeries(result->rows, result->exact)));
     }
 }
 
-QString TEvaluationPage::StudyCsvText() const
+void TEvaluationPage::RefreshStudyProgress()
 {
-    if (!FStudy)
-        return {};
-    QString text = CsvLine(QStringList{QStringLiteral("Element"), QStringLiteral("Zustand")} + StudyHeadings());
-    for (const QStringList &cells :
-         StudyCells(FStudy->rows, ExactValuesShown(), solver::ExactLevel(FStudy->bracket.z, FStudy->bracket.nodes + 1)))
-        text += CsvLine(QStringList{QString::fromStdString(FStudy->bracket.element), StatesText(FStudy->bracket)} + cells);
-    return text;
+    const model::Study &study = Study();
+    FProgress->setValue(study.Progress());
+    FStudyStatus->setText(texts::StudyStatus(study));
+    if (study.Running())
+        FProgressTimer->start();
+    else
+        FProgressTimer->stop();
+}
+
+void TEvaluationPage::ExactBoxClicked()
+{
+    model::ViewOptions o = FCalculation.Options();
+    o.exactValues = FExactValuesBox->isChecked();
+    o.exactSolution = FExactSolutionBox->isChecked();
+    FCalculation.SetOptions(o);
 }
 
 void TEvaluationPage::StudyButtonClick(QObject *)
@@ -451,90 +385,24 @@ void TEvaluationPage::StudyButtonClick(QObject *)
         vcl::MessageBeep();
         return;
     }
-    static const std::vector<model::TrialEntry> none;
-    const std::optional<solver::StudyInput> input = StudyInputFor(*b, OnEntries ? OnEntries() : none);
-    if (!input) {
-        FStudyStatus->setText(QStringLiteral("Die Werte des unteren Versuchs lassen sich nicht lesen."));
-        return;
-    }
-    FPending = Study{*b, *input, {}};
-    FStudyProgress = 0;
-    FStudyEstimate = std::max<std::int64_t>(1, solver::StudyStepsEstimate(*input));
-    const std::uint64_t id = ++FStudyId;
-    FStudyDone = false;
-    FStudyButton->setEnabled(false);
-    FCancelButton->setEnabled(true);
-    FProgress->setValue(0);
-    FStudyStatus->setText(QStringLiteral("Konvergenz für %1, %2 wird untersucht …")
-                              .arg(QString::fromStdString(b->element), StatesText(*b)));
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    FProgressTimer->start();
-    FStudyThread = std::jthread([this, in = *input, id, clock](std::stop_token stop) {
-        std::optional<std::vector<solver::StudyRow>> rows = solver::RunStudy(in, stop, {}, &FStudyProgress);
-        // Handed over under the lock; the window's timer picks it up.
-        const std::lock_guard lock(FResultLock);
-        FResult = TStudyResult{id, std::move(rows), clock->elapsed()};
-    });
+    FCalculation.Evaluation().ConvergenceStudy().Start(*b, FCalculation.Log().Entries());
 }
 
-void TEvaluationPage::CancelButtonClick(QObject *)
-{
-    if (StudyRunning())
-        FStudyThread.request_stop();
-}
-
-void TEvaluationPage::PollProgress()
-{
-    std::optional<TStudyResult> result;
-    {
-        const std::lock_guard lock(FResultLock);
-        result.swap(FResult);
-    }
-    if (result) {
-        StudyFinished(result->id, std::move(result->rows));
-        if (FStudy && result->id == FStudyId)
-            FStudyStatus->setText(QStringLiteral("Fertig nach %1 s.").arg(General(result->ms / 1000.0L, 3)));
-        return;
-    }
-    const std::int64_t done = FStudyProgress.load(std::memory_order_relaxed);
-    FProgress->setValue(static_cast<int>(std::min<std::int64_t>(999, done * 1000 / FStudyEstimate)));
-}
-
-void TEvaluationPage::StudyFinished(std::uint64_t id, std::optional<std::vector<solver::StudyRow>> rows)
-{
-    if (id != FStudyId)
-        return;
-    FStudyDone = true;
-    FProgressTimer->stop();
-    FCancelButton->setEnabled(false);
-    if (rows) {
-        FPending->rows = std::move(*rows);
-        FStudy = std::move(FPending);
-        FProgress->setValue(1000);
-    } else {
-        FStudy.reset(); // a cancelled study leaves no rows
-        FProgress->setValue(0);
-        FStudyStatus->setText(QStringLiteral("Abgebrochen."));
-    }
-    FPending.reset();
-    RefreshStudy();
-    UpdateStudyButton();
-}
+void TEvaluationPage::CancelButtonClick(QObject *) { FCalculation.Evaluation().ConvergenceStudy().Cancel(); }
 
 bool TEvaluationPage::WaitForStudy(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (!FStudyDone && !deadline.hasExpired()) {
+    while (StudyRunning() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
-    return FStudyDone;
+    return !StudyRunning();
 }
 
 void TEvaluationPage::StudySaveButtonClick(QObject *)
 {
-    if (!FStudy)
+    if (!Study().Result())
         return;
     const std::optional<QString> fileName =
         AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, QStringLiteral("Konvergenz")});
@@ -549,62 +417,4 @@ vcl::TImage *TEvaluationPage::CurrentPicture()
     if (FStudyPicture->isVisible() && FStudyPicture->hasFocus())
         return FStudyPicture;
     return FLadder;
-}
-
-const solver::ExactCurve *TEvaluationPage::ExactCurveOfShownRun() const
-{
-    const std::optional<TShownRun> shown = OnShownRun ? OnShownRun() : std::nullopt;
-    if (!shown)
-        return nullptr;
-    const TShownRun &r = *shown;
-    const std::int32_t n = solver::NearestState(r.energy, r.z);
-    if (n == 0)
-        return nullptr;
-    if (!FExactCurve || FExactCurve->State() != n || FExactCurve->Z() != r.z || FExactCurve->XMax() != r.xmax ||
-        FExactCurve->Steps() != r.steps || FExactCurve->Psi0() != r.psi0)
-        FExactCurve.emplace(n, r.z, r.xmax, r.steps, r.psi0);
-    return FExactCurve->Valid() ? &*FExactCurve : nullptr;
-}
-
-void TEvaluationPage::PaintExactSolution(TFunction &plot, vcl::TCustomCanvas &canvas, model::TQuantity quantity) const
-{
-    if (!ExactSolutionShown())
-        return;
-    const solver::ExactCurve *curve = ExactCurveOfShownRun();
-    // Only over the run it belongs to.
-    if (!curve || curve->XMax() != plot.XMax() || curve->Steps() != plot.Count())
-        return;
-    std::int64_t c0 = 0;
-    try {
-        c0 = plot.Area().Column(0);
-    } catch (const rtl::Exception &) {
-        return;
-    }
-    const std::int64_t width = plot.Width();
-    if (c0 >= width || c0 < -1)
-        return;
-    canvas.Pen().Color = kExactColor;
-    const long double span = static_cast<long double>(width - c0);
-    const std::int64_t count = plot.Count();
-    // Only inside what Draw clears: the bitmap can be larger than the
-    // control, and what lies outside would stay after the box is off.
-    const int lastColumn = plot.Width() - 2, lastRow = plot.Height() - 2;
-    bool drawing = false;
-    // Dashes of 6 columns with gaps of 4.
-    for (std::int64_t t = std::max<std::int64_t>(c0, 0); t <= lastColumn; ++t) {
-        const bool on = (t - c0) % 10 < 6;
-        const auto k = static_cast<std::int32_t>(std::rint(static_cast<long double>(count * (t - c0)) / span));
-        int row = 0;
-        if (!on || !RowOf(plot, quantity == model::TQuantity::Psi ? curve->Psi(k) : curve->W(k), row) || row < 0 ||
-            row > lastRow) {
-            drawing = false;
-            continue;
-        }
-        if (drawing)
-            canvas.LineTo(static_cast<int>(t), row);
-        else
-            canvas.MoveTo(static_cast<int>(t), row);
-        drawing = true;
-    }
-    canvas.Pen().Color = vcl::clBlack;
 }

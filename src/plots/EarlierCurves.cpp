@@ -18,17 +18,6 @@ constexpr vcl::TColor kEarlierCurveColor = 0xC8C8C8;
 constexpr vcl::TColor kEarlierLabelColor = 0x767676;
 constexpr int kEarlierLabelSize = 9;
 
-// The plot's row rule without its faults: a grey curve must never end the
-// drawing of the current one. Rows far off the picture are pinned.
-bool RowOf(const TPlotArea &area, long double y, int &row)
-{
-    const long double r = (area.yMax - y) / (area.yMax - area.yMin) * area.height;
-    if (std::isnan(r))
-        return false;
-    row = static_cast<int>(std::rint(std::clamp(r, -1e9L, 1e9L)));
-    return true;
-}
-
 // Column by column like the curve itself: each column takes the kept
 // sample nearest to its world x. Returns the last point on the picture.
 std::optional<QPoint> PaintSketch(vcl::TCustomCanvas &canvas, const TPlotArea &area, const model::CurveSketch &sketch)
@@ -49,11 +38,13 @@ std::optional<QPoint> PaintSketch(vcl::TCustomCanvas &canvas, const TPlotArea &a
         if (u > k + 0.5L)
             break;
         const auto j = static_cast<std::int32_t>(std::clamp(std::rint(u), 0.0L, static_cast<long double>(k)));
-        int row = 0;
-        if (!RowOf(area, sketch.Value(j), row)) {
+        // A grey curve must never end the drawing of the current one.
+        const std::optional<std::int32_t> mapped = area.SafeRow(sketch.Value(j));
+        if (!mapped) {
             drawing = false;
             continue;
         }
+        const int row = *mapped;
         if (drawing)
             canvas.LineTo(t, row);
         else
@@ -71,17 +62,15 @@ std::vector<QRect> OwnLabels(vcl::TCustomCanvas &canvas, const TPlotPicture &plo
 {
     const vcl::TFont saved = canvas.Font();
     std::vector<QRect> boxes;
-    canvas.Font().Size = 16;
-    canvas.Font().Style = vcl::Styles(vcl::fsUnderline);
-    boxes.emplace_back(QPoint(10, 5), canvas.TextExtent(plot.title));
-    canvas.Font().Size = 12;
-    canvas.Font().Style = 0;
+    UseTitleFont(canvas.Font());
+    boxes.emplace_back(kTitleAt, canvas.TextExtent(plot.title));
+    UseTextFont(canvas.Font());
     const TPlotArea &area = plot.area;
     for (const TScale &scale : {XScale(area), YScaleAbove(area), YScaleBelow(area)})
         for (const TTick &tick : scale.ticks)
             if (!tick.label.isEmpty())
                 boxes.emplace_back(tick.labelAt, canvas.TextExtent(tick.label));
-    boxes.emplace_back(0, area.height - 35, area.width, canvas.TextExtent(QStringLiteral("0")).height());
+    boxes.push_back(MarkerLabelBand(area, canvas.TextExtent(QStringLiteral("0")).height()));
     canvas.Font() = saved;
     return boxes;
 }
@@ -96,19 +85,19 @@ std::vector<std::pair<int, int>> CurveRows(const TPlotPicture &plot)
     const long double span = area.xMax - area.xMin;
     if (!(span > 0) || width <= 0 || plot.samples.empty())
         return rows;
-    const long double c = std::rint(-area.xMin / span * width);
-    if (!(c > -1e9L && c < width))
+    const std::optional<std::int32_t> c = area.SafeColumn(0);
+    if (!c || !(*c > -1e9L && *c < width))
         return rows;
-    const auto c0 = static_cast<int>(c);
+    const int c0 = *c;
     const std::span<const long double> v = plot.samples;
-    const long double count = static_cast<long double>(v.size() - 1);
+    const TColumnSamples columns{c0, width, static_cast<std::int32_t>(v.size() - 1)};
     int previous = 0;
     for (int t = c0; t < width; ++t) {
-        const auto k = static_cast<std::size_t>(std::rint(count * (t - c0) / (width - c0)));
-        int row = 0;
-        if (!RowOf(area, v[std::min(k, v.size() - 1)], row))
+        const auto k = static_cast<std::size_t>(columns.At(t));
+        const std::optional<std::int32_t> mapped = area.SafeRow(v[std::min(k, v.size() - 1)]);
+        if (!mapped)
             continue;
-        row = std::clamp(row, -1, area.height);
+        const int row = std::clamp(*mapped, -1, area.height);
         if (t >= 0)
             rows[static_cast<std::size_t>(t)] = {std::min(row, t > c0 ? previous : row),
                                                  std::max(row, t > c0 ? previous : row)};

@@ -173,12 +173,8 @@ void TFunction::Paint(vcl::TCustomCanvas &canvas)
     canvas.MoveTo(FPx, FPy);
     const std::int64_t c0 = FPx;
     const std::int64_t width = Width();
-    const long double span = static_cast<long double>(width - c0);
-    const auto row = [&](std::int64_t t) {
-        // Count * (t - c0) is exact in 64 bits and in the extended significand.
-        const long double k = fp::Div(static_cast<long double>(count * (t - c0)), span);
-        return Row(values[fp::Round(k)]);
-    };
+    const TColumnSamples columns{c0, width, count};
+    const auto row = [&](std::int64_t t) { return Row(values[columns.At(t)]); };
     std::int64_t t = c0 + 1;
     // With world x = 0 far left of the picture (XMin > 0 over a narrow
     // range) the segments up to column -2 draw nothing; beyond
@@ -225,11 +221,9 @@ void TFunction::DrawDecorations(long double dx)
     DrawScales();
     DrawMaximumMarkers(dx);
     vcl::TCustomCanvas &canvas = *FCanvas;
-    canvas.Font().Size = 16;
-    canvas.Font().Style = vcl::Styles(vcl::fsUnderline);
-    canvas.TextOut(10, 5, FTitle);
-    canvas.Font().Style = 0;
-    canvas.Font().Size = 12;
+    UseTitleFont(canvas.Font());
+    canvas.TextOut(kTitleAt.x(), kTitleAt.y(), FTitle);
+    UseTextFont(canvas.Font());
 }
 
 void TFunction::DrawAxes()
@@ -394,7 +388,7 @@ void TFunction::DrawMaximumMarkers(long double dx)
         if (!digits || digits != labelDigits)
             label = Label(pm, 4, 1) + QStringLiteral(" pm");
         labelDigits = digits;
-        canvas.TextOut(Shift(FPx, -20), Height() - 35, label);
+        canvas.TextOut(Shift(FPx, -20), MarkerLabelTop(Area()), label);
     }
 
     canvas.Pen().Width = 2;

@@ -3,6 +3,7 @@
 // the same thing and a translation has one seam.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace model {
 enum class TField;
 enum class TTrialCommand;
 struct Bracket;
+class Study;
 } // namespace model
 
 namespace texts {
@@ -51,5 +53,18 @@ QString BracketLine(const model::Bracket &bracket);
 QString NoBracketLine();
 
 // ---- Auswertung
+// "1s" for one state, "3s bis 5s" for a bracket of several.
+QString StatesText(const model::Bracket &bracket);
+// The bracket table's headings, with the exact comparison's or without.
+QStringList BracketHeadings(bool exact);
+// Whether the bracket holds an exact level: "ja", "nein".
+QString LiesInside(bool inside);
+// The study table's headings; the CSV file has element and state before.
+QStringList StudyHeadings(bool exact);
+QStringList StudyCsvHeadings(bool exact);
+// A study row without an energy.
+QString NoSignChange();
+// The study's status line.
+QString StudyStatus(const model::Study &study);
 
 } // namespace texts

@@ -7,6 +7,7 @@
 #include "plots/EarlierCurves.h"
 #include "plots/DrawnPicture.h"
 #include "evaluation/EvaluationPage.h"
+#include "plots/ExactCurve.h"
 #include "start/SchoolSettings.h"
 #include "access/EnterKey.h"
 #include "export/GermanDate.h"
@@ -656,39 +657,42 @@ void TForm1::TrialLogPageChange(QObject *)
 // After the trial log: its page and the plots' background are set up.
 void TForm1::ConnectEvaluation()
 {
+    // The school's lock, once at start: the page offers what it allows.
+    model::ViewOptions options = Calculation->Options();
+    options.exactAllowed = ReadSchoolSettings().exactValues;
+    Calculation->SetOptions(options);
+    // The study's end comes back through the window's event loop.
+    Calculation->Evaluation().ConvergenceStudy().SetPost(PostToThreadOf(this));
     QStringList elements;
     for (int i = 0; i < ComboBox1->count(); ++i)
         elements << ComboBox1->itemText(i);
-    EvaluationPage = new TEvaluationPage(TabSheet5, elements, ReadSchoolSettings());
+    EvaluationPage = new TEvaluationPage(TabSheet5, *Calculation, elements);
     vcl::SetAlign(EvaluationPage, vcl::alClient);
     vcl::AlignChildren(TabSheet5);
-    EvaluationPage->OnEntries = [this]() -> const std::vector<model::TrialEntry> & {
-        return Calculation->Log().Entries();
-    };
-    EvaluationPage->OnDefaultElement = [this] { return Calculation->Element(); };
-    // The run as the model holds it: psi's sample 0 is psi(0), its window
-    // the run's range.
-    EvaluationPage->OnShownRun = [this]() -> std::optional<TShownRun> {
-        const model::Inputs &in = Calculation->LastInputs();
-        const rtl::SampleBuffer &psi = Calculation->Samples(model::TQuantity::Psi);
-        return TShownRun{in.z, in.energy, Calculation->Window(model::TQuantity::Psi).xMax, psi.Count(), psi[0]};
-    };
-    EvaluationPage->OnExactSolutionChange = [this](QObject *s) { TrialLogPageChange(s); };
     // Its pictures open the pictures' menu like the others.
     EvaluationPage->OnBuild = [this](QObject *) {
         EvaluationPage->Ladder()->OnMouseDown = TextImage->OnMouseDown;
         EvaluationPage->StudyPicture()->OnMouseDown = TextImage->OnMouseDown;
         Access->AddPictures({EvaluationPage->Ladder(), EvaluationPage->StudyPicture()});
     };
-    // The exact curve over whatever the plots draw under their own.
+    // The exact curve over whatever the plots draw under their own; the
+    // plots are drawn again when the options show or hide it.
     for (auto [plot, quantity] : {std::pair{ProbabilityPlot, model::TQuantity::Probability},
                                   std::pair{PsiPlot, model::TQuantity::Psi}}) {
         plot->OnDrawBackground = [this, plot, quantity, under = plot->OnDrawBackground](vcl::TCustomCanvas &canvas) {
             if (under)
                 under(canvas);
-            EvaluationPage->PaintExactSolution(*plot, canvas, quantity);
+            PaintExactCurve(canvas, *plot, *Calculation, quantity);
         };
     }
+    // Shared: the model calls copies of its listeners.
+    auto shown = std::make_shared<bool>(Calculation->Options().ExactSolutionShown());
+    Calculation->Subscribe([this, shown](unsigned changes) {
+        if (!model::Has(changes, model::TChange::Options) || Calculation->Options().ExactSolutionShown() == *shown)
+            return;
+        *shown = !*shown;
+        TrialLogPageChange(this);
+    });
 }
 
 std::int32_t TForm1::NuclearCharge() const { return Calculation->Element(); }

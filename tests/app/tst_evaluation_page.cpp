@@ -27,7 +27,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -37,20 +37,20 @@ namespace {
 
 const char *const kStudentPath[] = {"-14", "-13,6057", "-13", "-3,5", "-3,3", "-1,6", "-1,4"};
 
-QStringList Headings(QTableWidget *t)
+QStringList Headings(QTableView *t)
 {
     QStringList h;
-    for (int c = 0; c < t->columnCount(); ++c)
-        h << t->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < t->model()->columnCount(); ++c)
+        h << t->model()->headerData(c, Qt::Horizontal).toString();
     return h;
 }
 
-QStringList Column(QTableWidget *t, const QString &heading)
+QStringList Column(QTableView *t, const QString &heading)
 {
     const int c = static_cast<int>(Headings(t).indexOf(heading));
     QStringList out;
-    for (int r = 0; c >= 0 && r < t->rowCount(); ++r)
-        out << t->item(r, c)->text();
+    for (int r = 0; c >= 0 && r < t->model()->rowCount(); ++r)
+        out << t->model()->index(r, c).data().toString();
     return out;
 }
 
@@ -140,7 +140,7 @@ private:
     // The 1s row of the bracket table.
     void Select1s()
     {
-        QTableWidget *t = Page().BracketTable();
+        QTableView *t = Page().BracketTable();
         const int row = static_cast<int>(Column(t, QStringLiteral("Zustand")).indexOf(QStringLiteral("1s")));
         QVERIFY(row >= 0);
         t->selectRow(row);
@@ -207,7 +207,7 @@ void TestEvaluationPage::severalLevelsAndIons()
     Try("-55");
     Try("-54");
     ShowPage();
-    QTableWidget *t = Page().BracketTable();
+    QTableView *t = Page().BracketTable();
     QCOMPARE(Column(t, "Element"), (QStringList{"H", "He +"}));
     QCOMPARE(Column(t, "Zustand"), (QStringList{"1s bis 3s", "1s"}));
     t->selectRow(0);
@@ -265,7 +265,7 @@ void TestEvaluationPage::revealingRules()
     Select1s();
     QTest::mouseClick(Page().StudyButton(), Qt::LeftButton);
     QVERIFY(Page().WaitForStudy(30000));
-    QCOMPARE(Page().StudyTable()->rowCount(), 8);
+    QCOMPARE(Page().StudyTable()->model()->rowCount(), 8);
     QCOMPARE(Headings(Page().StudyTable()).contains("E(N) - E exakt in eV"), exactShown);
     QCOMPARE(Page().StudyPicture()->isVisible(), exactShown);
     QCOMPARE(Page().StudyCsvText().contains("E exakt"), exactShown);
@@ -322,7 +322,7 @@ void TestEvaluationPage::studyOffTheWindowThread()
     QVERIFY(Page().StudyStatus()->text().startsWith("Fertig nach"));
 
     const std::optional<solver::StudyInput> in =
-        StudyInputFor(model::FindBrackets(w.form->Model().Log().Entries())[0], w.form->Model().Log().Entries());
+        model::StudyInputFor(model::FindBrackets(w.form->Model().Log().Entries())[0], w.form->Model().Log().Entries());
     QVERIFY(in);
     QCOMPARE(in->xmax, 3 * 1.3L * 1e-10L);
     QCOMPARE(in->psi0, 0.56419L);
@@ -351,7 +351,7 @@ void TestEvaluationPage::cancelLeavesNoRows()
     QTest::mouseClick(Page().StudyButton(), Qt::LeftButton);
     QTest::mouseClick(Page().CancelButton(), Qt::LeftButton);
     QVERIFY(Page().WaitForStudy(30000));
-    QCOMPARE(Page().StudyTable()->rowCount(), 0);
+    QCOMPARE(Page().StudyTable()->model()->rowCount(), 0);
     QCOMPARE(Page().StudyStatus()->text(), QStringLiteral("Abgebrochen."));
     QVERIFY(!Page().StudySaveButton()->isEnabled());
     QVERIFY(Page().StudyButton()->isEnabled());
@@ -495,7 +495,7 @@ void TestEvaluationPage::pins()
     StudentPath();
     const std::vector<model::TrialEntry> &entries = w.form->Model().Log().Entries();
     const std::vector<model::Bracket> brackets = model::FindBrackets(entries);
-    const std::optional<solver::StudyInput> in = StudyInputFor(brackets[0], entries);
+    const std::optional<solver::StudyInput> in = model::StudyInputFor(brackets[0], entries);
     QVERIFY(in);
     QByteArray got;
     TDrawnPicture picture;
