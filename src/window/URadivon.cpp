@@ -117,8 +117,13 @@ TForm1::TForm1(model::Calculation &calculation, QWidget *parent) : vcl::TForm(pa
 // The views go before the model they read.
 TForm1::~TForm1()
 {
-    // No preview may be posted to a window that is going.
+    // No preview may be posted to a window that is going, and the focus
+    // leaving the field as the widgets go turns nothing.
     Calculation->SetPost({});
+    if (Turning) {
+        Turning->OnTurn = nullptr;
+        Turning->OnRest = nullptr;
+    }
     delete PlotMenu;
     delete TrialLogPage;
     Calculation->Unsubscribe(CalculationSubscription);
