@@ -255,11 +255,38 @@ void TForm1::FormCreate(QObject *)
 
     PlotMenu = new TMyPopupmenu();
     WirePictureCommands();
-    Access = new TAccessibility(*this);
     CalculationSubscription = Calculation->Subscribe([this](unsigned changes) {
         if (changes & static_cast<unsigned>(model::TChange::Run))
             ShowRun();
     });
+    TAccessibleWindow parts;
+    parts.window = this;
+    parts.model = Calculation.get();
+    parts.pages = PageControl1;
+    parts.theory = ScrollBox1;
+    parts.theoryPicture = TextImage;
+    parts.parameters = Panel1;
+    parts.wmax = WmaxEdit;
+    parts.wmaxLabel = Label1;
+    parts.steps = StepsEdit;
+    parts.stepsLabel = Label2;
+    parts.range = LabeledEdit1;
+    parts.startValuesLabel = Label3;
+    parts.psi0 = LabeledEdit2;
+    parts.dpsi0 = LabeledEdit3;
+    parts.calculation = Panel2;
+    parts.display = RadioGroup1;
+    parts.element = ComboBox1;
+    parts.elementLabel = Label4;
+    parts.energy = LabeledEdit4;
+    parts.probabilityPlot = ProbabilityPlot;
+    parts.psiPlot = PsiPlot;
+    parts.menu = PlotMenu;
+    parts.licence = Memo1;
+    parts.earlierCurvesShown = [this] { return TrialLogPage && TrialLogPage->ShowEarlierCurves(); };
+    parts.exactCurveShown = [this] { return EvaluationPage && EvaluationPage->ExactSolutionShown(); };
+    parts.nuclearCharge = [this] { return Z; };
+    Access = new TAccessibility(parts, this);
     ShowRun();
     ConnectTrialLog();
     ConnectEvaluation();
@@ -353,18 +380,13 @@ void TForm1::Solve(long double energyEv, long double xmax)
     } catch (const model::InputError &e) {
         FocusField(e.Field());
         throw;
-    } catch (...) {
-        Access->RunChanged(); // what was written before the fault
-        throw;
     }
-    Access->RunChanged();
 }
 
 void TForm1::DrawPlots()
 {
     ProbabilityPlot->Draw(PlotTitle());
     PsiPlot->Draw(PlotTitle());
-    Access->PlotsDrawn();
 }
 
 void TForm1::Button1Click(QObject *)
@@ -611,7 +633,7 @@ void TForm1::ConnectEvaluation()
     EvaluationPage->OnBuild = [this](QObject *) {
         EvaluationPage->Ladder()->OnMouseDown = TextImage->OnMouseDown;
         EvaluationPage->StudyPicture()->OnMouseDown = TextImage->OnMouseDown;
-        Access->AddPictures({EvaluationPage->Ladder(), EvaluationPage->StudyPicture()});
+        Access->EvaluationBuilt(*EvaluationPage);
     };
     // The exact curve over whatever the plots draw under their own.
     for (auto [plot, quantity] : {std::pair{ProbabilityPlot, model::TQuantity::Probability},

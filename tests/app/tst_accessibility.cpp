@@ -6,6 +6,7 @@
 #include <access/Accessibility.h>
 #include <access/FocusRing.h>
 #include <access/PlotDescription.h>
+#include <access/SpeakableText.h>
 #include <model/Calculation.h>
 #include <plots/DrawnPicture.h>
 #include <evaluation/EvaluationPage.h>
@@ -139,7 +140,7 @@ void TestAccessibility::everyFocusableWidgetIsNamed()
     QCOMPARE(NameOf(drv.KeyTarget(Field::Energy)), QString("Energie in eV"));
     QCOMPARE(NameOf(drv.KeyTarget(Field::Range)), QString("xmax in pm"));
     QCOMPARE(NameOf(drv.KeyTarget(Field::Psi0)), QString("Psi"));
-    QCOMPARE(NameOf(drv.KeyTarget(Field::Dpsi0)), QString("Psi'"));
+    QCOMPARE(NameOf(drv.KeyTarget(Field::Dpsi0)), QString("Psi Strich"));
     QCOMPARE(NameOf(drv.KeyTarget(Field::Wmax)), QString("Wmax in %"));
     QCOMPARE(NameOf(drv.KeyTarget(Field::Steps)), QString("Schrittzahl"));
     QCOMPARE(NameOf(&drv.WPlot()), QString("Diagramm W(r)"));
@@ -271,12 +272,14 @@ void TestAccessibility::plotDescriptionsFollowTheRuns()
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     const QString wText = QAccessible::queryAccessibleInterface(&drv.WPlot())->text(QAccessible::Description);
     const QString psiText = QAccessible::queryAccessibleInterface(&drv.PsiPlot())->text(QAccessible::Description);
-    QCOMPARE(wText, w);
-    QCOMPARE(psiText, psi);
+    // A screen reader gets the text in the words its speech reads well.
+    QCOMPARE(wText, SpeakableText(w));
+    QCOMPARE(psiText, SpeakableText(psi));
     // One source with the Protokoll.
     const solver::RunAnalysis &a = f.Model().Log().Entries().back().analysis;
     QVERIFY(wText.contains(QStringLiteral("%1 Knoten").arg(a.nodes)));
-    QVERIFY(wText.endsWith(QStringLiteral("Die Kurve %1.").arg(QString::fromStdString(model::EndingName(a.ending)))));
+    QVERIFY(wText.endsWith(
+        SpeakableText(QStringLiteral("Die Kurve %1.").arg(QString::fromStdString(model::EndingName(a.ending))))));
 
     // The Wmax edit redraws: same run, same text. The switch of the
     // Protokoll counts the grey curves drawn: none before a second run.
@@ -303,7 +306,7 @@ void TestAccessibility::descriptionBeforeAnyRun()
     auto text = [&] { return QAccessible::queryAccessibleInterface(&drv.PsiPlot())->text(QAccessible::Description); };
     QCOMPARE(text(), QString("Noch nichts gezeichnet."));
     drv.ChooseMode(1); // draws both with the start samples
-    QCOMPARE(text(), QString("H:  -13,6057 eV. Noch keine Rechnung."));
+    QCOMPARE(text(), SpeakableText(QStringLiteral("H:  -13,6057 eV. Noch keine Rechnung.")));
 }
 
 // Tab from the page's tabs, round to them again. Hidden controls (the
@@ -322,7 +325,7 @@ void TestAccessibility::tabChainOfEachPage_data()
                        "Diagramm Psi(r)"}; // both plots show until the first run or switch
     QTest::newRow("Berechnung after automatisch")
         << "Berechnung" << true
-        << QStringList{"Berechnung", "Psi",   "Psi'",      "xmax in pm",  "manuell", "Wmax in %",   "Schrittzahl",
+        << QStringList{"Berechnung", "Psi",   "Psi Strich", "xmax in pm",  "manuell", "Wmax in %",   "Schrittzahl",
                        "Energie in eV", "W(r)", "automatisch", "beenden", "Element", "Diagramm W(r)"};
     QTest::newRow("Protokoll") << "Protokoll" << false
                                << QStringList{"Protokoll", "Protokoll", "Übernehmen", "Protokoll leeren",

@@ -212,7 +212,7 @@ def run(program):
 
         def described():
             text = fresh(plot).description
-            return text if "52,92 pm" in text and "-13,6057" in text else None
+            return text if "52,92 pm" in text and "\u221213,6057" in text else None
 
         try:
             text = wait_until("the W plot's description to name 52,92 pm", described)
