@@ -182,9 +182,13 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    // A switch is a check box: Qt's bridge does not tell "checkable", and
+    // without it a screen reader says nothing of an entry not checked.
     QAccessible::Role role() const override
     {
-        return FAction && FAction->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+        if (FAction && FAction->isSeparator())
+            return QAccessible::Separator;
+        return FAction && FAction->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
     }
     QAccessible::State state() const override
     {
@@ -286,15 +290,23 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
 
 // --- the events ------------------------------------------------------------
 
+std::function<void(QAccessibleEvent *)> &Sink()
+{
+    static std::function<void(QAccessibleEvent *)> sink;
+    return sink;
+}
+
 QHash<QObject *, std::function<void()>> &Watched()
 {
     static QHash<QObject *, std::function<void()>> watched;
     return watched;
 }
 
+} // namespace
+
 // A focus event names what has the focus now. Qt's item views send one for
 // every new current cell, with the focus elsewhere or on a hidden page.
-bool Misleads(QAccessibleEvent *event)
+bool MisleadsScreenReaders(QAccessibleEvent *event)
 {
     if (event->type() != QAccessible::Focus && event->type() != QAccessible::ActiveDescendantChanged)
         return false;
@@ -306,15 +318,21 @@ bool Misleads(QAccessibleEvent *event)
     return qobject_cast<QAbstractItemView *>(widget) && !widget->hasFocus();
 }
 
+namespace {
+
 void Guard(QAccessibleEvent *event)
 {
-    if (Misleads(event))
+    if (MisleadsScreenReaders(event))
         return;
     if (event->type() == QAccessible::NameChanged)
         if (auto it = Watched().constFind(event->object()); it != Watched().cend()) {
             const std::function<void()> changed = it.value();
             changed();
         }
+    if (Sink()) {
+        Sink()(event);
+        return;
+    }
     // Qt has applied a table's change to its interface before it called
     // here; the bridge has nothing to send for it.
     if (event->type() == QAccessible::TableModelChanged)
@@ -347,6 +365,8 @@ QKeySequence AccessibleShortcut(const QAction *entry)
 {
     return entry->property(kShortcutProperty).value<QKeySequence>();
 }
+
+void SetAccessibilityEventSink(std::function<void(QAccessibleEvent *event)> sink) { Sink() = std::move(sink); }
 
 void WatchAccessibleName(QObject *object, std::function<void()> changed)
 {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QAccessibleEvent;
 class QAction;
 class QObject;
 
@@ -28,5 +29,13 @@ QKeySequence AccessibleShortcut(const QAction *entry);
 // Called with each name change of an object that is watched (for a label
 // whose text is its name); the object is not owned.
 void WatchAccessibleName(QObject *object, std::function<void()> changed);
+
+// Whether event would mislead a screen reader and is kept from it: a
+// focus event from a hidden control or an item view without the focus.
+bool MisleadsScreenReaders(QAccessibleEvent *event);
+
+// Tests: where the events that pass go instead of the platform's bridge
+// (none: the bridge).
+void SetAccessibilityEventSink(std::function<void(QAccessibleEvent *event)> sink);
 
 } // namespace vcl
