@@ -281,6 +281,10 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
     // a window of its own, never active.
     if (className == QLatin1String("vcl::TPanel") || className == QLatin1String("vcl::TRadioGroup"))
         return new QAccessibleWidget(widget, QAccessible::Grouping);
+    // A scroll box that takes the focus is a pane a screen reader names,
+    // not a "filler" it passes over.
+    if (className == QLatin1String("vcl::TScrollBox"))
+        return new QAccessibleWidget(widget, QAccessible::Pane);
     if (className == QLatin1String("vcl::TTabBar"))
         return new TTabBarAccessible(static_cast<QTabBar *>(widget));
     if (className == QLatin1String("vcl::TMenuItem"))
@@ -320,9 +324,28 @@ bool MisleadsScreenReaders(QAccessibleEvent *event)
 
 namespace {
 
+// A window told active once is not told so again: a screen reader takes a
+// repeat, sent as a box opens over it, for a window that is not active.
+bool Repeats(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::StateChanged ||
+        !static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().active)
+        return false;
+    static QHash<QObject *, bool> told;
+    QAccessibleInterface *iface = event->accessibleInterface();
+    const bool active = iface && iface->state().active;
+    const auto it = told.constFind(event->object());
+    if (it != told.cend() && it.value() == active)
+        return true;
+    if (it == told.cend() && event->object())
+        QObject::connect(event->object(), &QObject::destroyed, [o = event->object()] { told.remove(o); });
+    told.insert(event->object(), active);
+    return false;
+}
+
 void Guard(QAccessibleEvent *event)
 {
-    if (MisleadsScreenReaders(event))
+    if (MisleadsScreenReaders(event) || Repeats(event))
         return;
     if (event->type() == QAccessible::NameChanged)
         if (auto it = Watched().constFind(event->object()); it != Watched().cend()) {
