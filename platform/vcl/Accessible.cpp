@@ -182,13 +182,9 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    // A switch is a check box: Qt's bridge does not tell "checkable", and
-    // without it a screen reader says nothing of an entry not checked.
     QAccessible::Role role() const override
     {
-        if (FAction && FAction->isSeparator())
-            return QAccessible::Separator;
-        return FAction && FAction->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
+        return FAction && FAction->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
     }
     QAccessible::State state() const override
     {
@@ -221,7 +217,11 @@ public:
         switch (t) {
         case QAccessible::Name:
             return WithoutAmpersands(FAction->text());
+        // Qt's bridge does not tell "checkable": screen readers say a
+        // checked entry's state, and from here that of one not checked.
         case QAccessible::Description:
+            if (FAction->isCheckable() && !FAction->isChecked())
+                return QStringLiteral("nicht angehakt");
             return FAction->toolTip() == WithoutAmpersands(FAction->text()) ? QString() : FAction->toolTip();
         case QAccessible::Accelerator:
             return AccessibleShortcut(FAction).toString(QKeySequence::NativeText);

@@ -693,11 +693,13 @@ void TestAccessibility::pictureMenuTellsKeysAndState()
     QVERIFY(menu->Items()[0]->shortcut().isEmpty());
     vcl::TMenuItem *earlier = menu->EarlierCurvesItem();
     QAccessibleInterface *entry = iface->child(menu->actions().indexOf(earlier));
-    QCOMPARE(entry->role(), QAccessible::CheckBox);
+    QCOMPARE(entry->role(), QAccessible::MenuItem);
     QVERIFY(entry->state().checkable);
     QVERIFY(!entry->state().checked);
+    QCOMPARE(entry->text(QAccessible::Description), QString("nicht angehakt"));
     earlier->setChecked(true);
     QVERIFY(entry->state().checked);
+    QVERIFY(entry->text(QAccessible::Description).isEmpty());
     menu->hide();
 }
 
