@@ -9,7 +9,7 @@ TTabSheet::TTabSheet(TPageControl *pageControl, const QString &caption)
     pageControl->AddPage(this);
 }
 
-TPageControl::TPageControl(QWidget *parent) : TControlT<QWidget>(parent), FTabBar(new QTabBar(this))
+TPageControl::TPageControl(QWidget *parent) : TControlT<QWidget>(parent), FTabBar(new TTabBar(this))
 {
     FTabBar->setDrawBase(true);
     FTabBar->setExpanding(false);

@@ -14,6 +14,14 @@ namespace vcl {
 
 class TPageControl;
 
+// The page control's tabs; a class of its own so that screen readers see
+// the tabs alone (Accessible.h).
+class TTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    using QTabBar::QTabBar;
+};
+
 class TTabSheet : public TControlT<QWidget> {
     Q_OBJECT
 public:

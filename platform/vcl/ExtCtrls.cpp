@@ -2,6 +2,8 @@
 #include "Application.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -211,15 +213,23 @@ TRadioGroup::TRadioGroup(const QStringList &items, int columns, QWidget *parent)
     for (int i = 0; i < items.size(); ++i) {
         auto *b = new QRadioButton(items[i], this);
         FGroup->addButton(b, i);
+        b->installEventFilter(this);
     }
     // Fires only when the choice changes, as the platform's radio group does.
     connect(FGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!checked || id == FIndex)
             return;
         FIndex = id;
+        KeepOneTabStop();
         Fire(OnClick, this);
     });
     Arrange();
+}
+
+void TRadioGroup::KeepOneTabStop()
+{
+    for (QAbstractButton *b : FGroup->buttons())
+        b->setFocusPolicy(FIndex < 0 || b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 // A choice made by the program runs OnClick too, called from here so that
@@ -237,6 +247,7 @@ void TRadioGroup::SetItemIndex(int index)
         FGroup->button(index)->setChecked(true);
     }
     FIndex = index;
+    KeepOneTabStop();
     Fire(OnClick, this);
 }
 
@@ -248,12 +259,33 @@ void TRadioGroup::resizeEvent(QResizeEvent *event)
     Arrange();
 }
 
+int TRadioGroup::Rows() const
+{
+    return (static_cast<int>(FGroup->buttons().size()) + FColumns - 1) / FColumns;
+}
+
+bool TRadioGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || Rows() != 1)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::Key across = key->key() == Qt::Key_Up     ? Qt::Key_Left
+                           : key->key() == Qt::Key_Down ? Qt::Key_Right
+                                                        : Qt::Key_unknown;
+    if (across == Qt::Key_unknown)
+        return false;
+    QKeyEvent moved(QEvent::KeyPress, across, key->modifiers(), QString(), key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(watched, &moved);
+    event->setAccepted(moved.isAccepted());
+    return true;
+}
+
 void TRadioGroup::Arrange()
 {
     const auto buttons = FGroup->buttons();
     if (buttons.isEmpty())
         return;
-    const int rows = (static_cast<int>(buttons.size()) + FColumns - 1) / FColumns;
+    const int rows = Rows();
     const int colWidth = (width() - 8) / FColumns;
     const int rowHeight = (height() - 8) / rows;
     for (int i = 0; i < buttons.size(); ++i) {

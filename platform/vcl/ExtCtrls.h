@@ -117,9 +117,16 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // In one row Up and Down move the choice as Left and Right do.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Arrange();
+    int Rows() const;
+    // Tab stops at the chosen button alone, as Qt sets it once a button of
+    // the group has had the focus: from the start, so that the chain is
+    // the same before and after.
+    void KeepOneTabStop();
 
     QButtonGroup *FGroup;
     int FColumns;

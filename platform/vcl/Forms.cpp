@@ -1,10 +1,11 @@
 #include "Forms.h"
+#include "Accessible.h"
 
 #include <QCloseEvent>
 
 namespace vcl {
 
-TForm::TForm(QWidget *parent) : TControlT<QWidget>(parent) {}
+TForm::TForm(QWidget *parent) : TControlT<QWidget>(parent) { InstallAccessibility(); }
 
 void TForm::SetBoundsNow(int left, int top, int width, int height)
 {

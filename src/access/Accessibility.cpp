@@ -1,35 +1,72 @@
 #include "access/Accessibility.h"
 
-#include "evaluation/EvaluationPage.h"
+#include "access/Announcer.h"
 #include "access/FocusRing.h"
 #include "access/PlotDescription.h"
-#include "protocol/TrialLogPage.h"
-#include "plots/UFunction.h"
+#include "access/SpeakableText.h"
+#include "evaluation/EvaluationPage.h"
 #include "export/UMyPopupmenu.h"
+#include "plots/DrawnPicture.h"
+#include "plots/UFunction.h"
+#include "protocol/TrialLogPage.h"
 #include "window/UMySpinEdit.h"
-#include "window/URadivon.h"
 
 #include <model/Calculation.h>
+#include <vcl/Accessible.h>
+#include <vcl/ComCtrls.h>
+#include <vcl/ExtCtrls.h>
+#include <vcl/Forms.h>
+#include <vcl/StdCtrls.h>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QShortcut>
+#include <QProgressBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 
 namespace {
 
-// Pictures are graphics to a screen reader, not empty panes.
-QAccessibleInterface *PictureAccessible(const QString &, QObject *object)
+// Descriptions the layer makes from the model when they are read, by picture.
+QHash<const QObject *, std::function<QString()>> &Describers()
 {
-    if (auto *picture = qobject_cast<vcl::TImage *>(object))
-        return new QAccessibleWidget(picture, QAccessible::Graphic);
+    static QHash<const QObject *, std::function<QString()>> describers;
+    return describers;
+}
+
+// Pictures are graphics to a screen reader, not empty panes; names and
+// descriptions in the words speech reads well.
+class TPictureAccessible : public QAccessibleWidget {
+public:
+    explicit TPictureAccessible(QWidget *picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return SpeakableName(QAccessibleWidget::text(t));
+        if (t == QAccessible::Description) {
+            const auto describer = Describers().constFind(object());
+            return SpeakableText(describer != Describers().cend() ? (*describer)() : QAccessibleWidget::text(t));
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *Factory(const QString &className, QObject *object)
+{
+    if (auto *picture = qobject_cast<vcl::TImage *>(object); picture && className == QLatin1String("vcl::TImage"))
+        return new TPictureAccessible(picture);
+    // Announcements are read out, as notifications are.
+    if (className == QLatin1String("TAnnouncer"))
+        return new QAccessibleWidget(static_cast<TAnnouncer *>(object), QAccessible::Notification);
     return nullptr;
 }
 
@@ -37,10 +74,23 @@ void NameSpinEdit(TMySpinEdit *edit, QLabel *label, const QString &name)
 {
     edit->setAccessibleName(name);
     edit->Editor()->setAccessibleName(name);
-    edit->Editor()->setAccessibleDescription(edit->Hint());
+    edit->Editor()->setAccessibleDescription(SpeakableText(edit->Hint()));
     edit->UpButton()->setAccessibleName(name + QStringLiteral(" erhöhen"));
     edit->DownButton()->setAccessibleName(name + QStringLiteral(" verringern"));
     label->setBuddy(edit);
+}
+
+// Hints read as tooltips: in speakable words where speech would read out
+// their symbols.
+void SpeakableHints(QWidget *root)
+{
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        const QString tip = w->toolTip();
+        if (tip.isEmpty() || !w->accessibleDescription().isEmpty())
+            continue;
+        if (const QString spoken = SpeakableText(tip); spoken != tip)
+            w->setAccessibleDescription(spoken);
+    }
 }
 
 bool OpensMenu(const QKeyEvent *key)
@@ -48,6 +98,25 @@ bool OpensMenu(const QKeyEvent *key)
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     return (key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
            (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+}
+
+// Ctrl+Tab forward, Ctrl+Shift+Tab (Ctrl+Backtab on most keyboards) back;
+// 0 for any other key.
+int PageStep(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (!(mods & Qt::ControlModifier) || (mods & (Qt::AltModifier | Qt::MetaModifier)))
+        return 0;
+    if (key->key() == Qt::Key_Backtab)
+        return -1;
+    if (key->key() == Qt::Key_Tab)
+        return mods & Qt::ShiftModifier ? -1 : +1;
+    return 0;
+}
+
+QString RowsText(int rows)
+{
+    return rows == 1 ? QStringLiteral("1 Zeile.") : QStringLiteral("%1 Zeilen.").arg(rows);
 }
 
 } // namespace
@@ -65,71 +134,103 @@ QString TheoryPictureDescription()
         "Rechenschritten. Ziel ist es, die Energieeigenwerte herauszuprobieren.");
 }
 
-TAccessibility::TAccessibility(TForm1 &form) : QObject(&form), FForm(form)
+TAccessibility::TAccessibility(const TAccessibleWindow &window, QObject *parent) : QObject(parent), FWindow(window)
 {
     static const bool factory = [] {
-        QAccessible::installFactory(PictureAccessible);
+        QAccessible::installFactory(Factory);
         return true;
     }();
     (void)factory;
+    vcl::InstallAccessibility();
     NameControls();
     MakePicturesFocusable();
-    AddPageKeys();
-    FRing = new TFocusRing(&form, {form.TextImage, form.Probability(), form.Psi()});
-    // The log's notice follows each completed run: its analysis is the
-    // model's last.
-    form.Model().Subscribe([this](unsigned changes) {
-        if (!(changes & static_cast<unsigned>(model::TChange::Log)) || !FRan || !FForm.Model().LastAnalysis())
-            return;
-        if (!FAnalysis) {
-            FAnalysis = FForm.Model().LastAnalysis();
-            DescribePlots();
-        }
+    FRing = new TFocusRing(window.window, {window.theoryPicture, window.probabilityPlot, window.psiPlot});
+    FAnnouncer = new TAnnouncer(window.window);
+    qApp->installEventFilter(this);
+
+    const model::Calculation &m = *window.model;
+    FStartVersion = m.Samples(model::TQuantity::Probability).Version();
+    FLoggedRuns = m.Log().Entries().size();
+    for (TFunction *plot : {window.probabilityPlot, window.psiPlot}) {
+        Describers().insert(plot, [this, plot] { return Description(plot); });
+        connect(plot, &QObject::destroyed, [plot] { Describers().remove(plot); });
+    }
+    // The model's notice ends every command, after the plots are drawn.
+    m.Subscribe([self = QPointer<TAccessibility>(this)](unsigned changes) {
+        if (self)
+            self->ModelChanged(changes);
     });
-    DescribePlots();
+    FToldProbability = Description(window.probabilityPlot);
+    FToldPsi = Description(window.psiPlot);
 }
 
 // Names read as the labels do, without their colons; descriptions come
 // from the hints where a control has one.
 void TAccessibility::NameControls()
 {
-    TForm1 &f = FForm;
+    const TAccessibleWindow &f = FWindow;
     // The tabs keep Qt's name: the page shown.
-    for (int i = 0; i < f.PageControl1->PageCount(); ++i)
-        f.PageControl1->Pages(i)->setAccessibleName(f.PageControl1->Pages(i)->Caption());
+    for (int i = 0; i < f.pages->PageCount(); ++i)
+        f.pages->Pages(i)->setAccessibleName(f.pages->Pages(i)->Caption());
 
-    f.ScrollBox1->setAccessibleName(QStringLiteral("Theorie"));
-    f.ScrollBox1->setAccessibleDescription(QStringLiteral("das Bild der Theorie; die Pfeiltasten blättern"));
-    f.TextImage->setAccessibleName(QStringLiteral("Numerische Lösung der Schrödingergleichung beim Wasserstoff"));
-    f.TextImage->setAccessibleDescription(TheoryPictureDescription());
+    f.theory->setAccessibleName(QStringLiteral("Theorie"));
+    f.theory->setAccessibleDescription(QStringLiteral("das Bild der Theorie; die Pfeiltasten blättern"));
+    f.theoryPicture->setAccessibleName(QStringLiteral("Numerische Lösung der Schrödingergleichung beim Wasserstoff"));
+    f.theoryPicture->setAccessibleDescription(TheoryPictureDescription());
 
-    f.Panel1->setAccessibleName(QStringLiteral("Parameter"));
-    f.Panel2->setAccessibleName(QStringLiteral("Rechnung"));
-    NameSpinEdit(f.Wmax(), f.Label1, QStringLiteral("Wmax in %"));
-    NameSpinEdit(f.Steps(), f.Label2, QStringLiteral("Schrittzahl"));
-    f.LabeledEdit1->setAccessibleName(QStringLiteral("xmax in pm"));
-    f.LabeledEdit2->setAccessibleName(QStringLiteral("Psi"));
-    f.LabeledEdit3->setAccessibleName(QStringLiteral("Psi'"));
-    f.LabeledEdit4->setAccessibleName(QStringLiteral("Energie in eV"));
-    f.Label3->setAccessibleName(QStringLiteral("Anfangswerte"));
-    f.RadioGroup1->setAccessibleName(QStringLiteral("Darstellung"));
+    f.parameters->setAccessibleName(QStringLiteral("Parameter"));
+    f.calculation->setAccessibleName(QStringLiteral("Rechnung"));
+    NameSpinEdit(f.wmax, f.wmaxLabel, QStringLiteral("Wmax in %"));
+    NameSpinEdit(f.steps, f.stepsLabel, QStringLiteral("Schrittzahl"));
+    f.range->setAccessibleName(QStringLiteral("xmax in pm"));
+    f.psi0->setAccessibleName(QStringLiteral("Psi"));
+    f.dpsi0->setAccessibleName(SpeakableName(QStringLiteral("Psi'")));
+    f.energy->setAccessibleName(QStringLiteral("Energie in eV"));
+    f.startValuesLabel->setAccessibleName(QStringLiteral("Anfangswerte"));
+    f.display->setAccessibleName(QStringLiteral("Darstellung"));
     // The box's value stays its current item; "Element:" labels it.
-    f.ComboBox1->setAccessibleName(QStringLiteral("Element"));
-    if (QLineEdit *text = f.ComboBox1->lineEdit())
+    f.element->setAccessibleName(QStringLiteral("Element"));
+    if (QLineEdit *text = f.element->lineEdit())
         text->setAccessibleName(QStringLiteral("Element"));
-    f.Label4->setBuddy(f.ComboBox1);
+    f.elementLabel->setBuddy(f.element);
 
-    f.Probability()->setAccessibleName(PlotName(model::TQuantity::Probability));
-    f.Psi()->setAccessibleName(PlotName(model::TQuantity::Psi));
+    f.probabilityPlot->setAccessibleName(PlotName(model::TQuantity::Probability));
+    f.psiPlot->setAccessibleName(PlotName(model::TQuantity::Psi));
 
-    f.Memo1->setAccessibleName(QStringLiteral("Lizenztext"));
+    f.licence->setAccessibleName(QStringLiteral("Lizenztext"));
+    SpeakableHints(f.window);
+
+    // The window's own keys for save, copy and print, told with the menu's
+    // first three entries.
+    const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                 QKeySequence(Qt::CTRL | Qt::Key_P)};
+    for (int i = 0; i < 3 && f.menu->Items()[i]; ++i)
+        vcl::SetAccessibleShortcut(f.menu->Items()[i], keys[i]);
+    f.menu->setAccessibleName(QStringLiteral("Bildmenü"));
 }
 
 void TAccessibility::TrialLogBuilt(TTrialLogPage &page)
 {
     page.Table()->setAccessibleName(QStringLiteral("Protokoll"));
-    page.Table()->setAccessibleDescription(page.Table()->toolTip());
+    page.Table()->setAccessibleDescription(SpeakableText(page.Table()->toolTip()));
     page.BracketsLabel()->setAccessibleName(QStringLiteral("Eingegrenzte Eigenwerte"));
+    SpeakableHints(&page);
+    // The earlier curves join the plots' descriptions.
+    connect(page.EarlierCurvesBox(), &QCheckBox::toggled, this, [this] { TellDescriptionChanges(); });
+}
+
+void TAccessibility::EvaluationBuilt(TEvaluationPage &page)
+{
+    AddPictures({static_cast<vcl::TImage *>(page.Ladder()), static_cast<vcl::TImage *>(page.StudyPicture())});
+    SpeakableHints(&page);
+    // The status line is read as what it says.
+    page.StudyStatus()->setAccessibleName(QString());
+    vcl::WatchAccessibleName(page.StudyStatus(), [this, &page] { StudyStatusChanged(page); });
+    QProgressBar *progress = page.StudyProgress();
+    connect(progress, &QProgressBar::valueChanged, this,
+            [this, progress](int value) { StudyProgress(value - progress->minimum(), progress->maximum() - progress->minimum()); });
+    if (QCheckBox *exact = page.ExactSolutionBox())
+        connect(exact, &QCheckBox::toggled, this, [this] { TellDescriptionChanges(); });
 }
 
 void TAccessibility::AddPictures(std::initializer_list<vcl::TImage *> pictures)
@@ -141,36 +242,27 @@ void TAccessibility::AddPictures(std::initializer_list<vcl::TImage *> pictures)
 // Tab stops only: a click keeps the focus where it is, as before.
 void TAccessibility::MakePicturesFocusable()
 {
-    TForm1 &f = FForm;
-    for (vcl::TImage *picture : {static_cast<vcl::TImage *>(f.TextImage), static_cast<vcl::TImage *>(f.Probability()),
-                                 static_cast<vcl::TImage *>(f.Psi())}) {
+    const TAccessibleWindow &f = FWindow;
+    for (vcl::TImage *picture : {f.theoryPicture, static_cast<vcl::TImage *>(f.probabilityPlot),
+                                 static_cast<vcl::TImage *>(f.psiPlot)}) {
         picture->setFocusPolicy(Qt::TabFocus);
         picture->installEventFilter(this);
     }
     // Tab leaves the licence text, as it leaves every other field.
-    f.Memo1->setTabChangesFocus(true);
+    f.licence->setTabChangesFocus(true);
     // Each picture after the controls of its page.
-    QWidget::setTabOrder(f.ComboBox1, f.Probability());
-    QWidget::setTabOrder(f.Probability(), f.Psi());
-    QWidget::setTabOrder(f.ScrollBox1, f.TextImage);
-}
-
-void TAccessibility::AddPageKeys()
-{
-    const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), +1},
-                                                 {QKeySequence(Qt::CTRL | Qt::Key_Backtab), -1},
-                                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
-                                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}};
-    for (const auto &[key, step] : keys) {
-        auto *shortcut = new QShortcut(key, &FForm);
-        connect(shortcut, &QShortcut::activated, this, [this, step = step] { SwitchPage(step); });
-    }
+    QWidget::setTabOrder(f.element, f.probabilityPlot);
+    QWidget::setTabOrder(f.probabilityPlot, f.psiPlot);
+    QWidget::setTabOrder(f.theory, f.theoryPicture);
+    // Tab reaches the chosen radio button only; both stand together, so
+    // the group keeps its place whichever is chosen.
+    QWidget::setTabOrder(f.display->Button(0), f.display->Button(1));
 }
 
 // The focus goes to the tabs, which name the new page.
 void TAccessibility::SwitchPage(int step)
 {
-    vcl::TPageControl *pages = FForm.PageControl1;
+    vcl::TPageControl *pages = FWindow.pages;
     const int n = pages->PageCount();
     if (n == 0)
         return;
@@ -181,6 +273,14 @@ void TAccessibility::SwitchPage(int step)
 
 bool TAccessibility::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (const int step = PageStep(key); step != 0 && widget && widget->window() == FWindow.window) {
+            SwitchPage(step);
+            return true;
+        }
+    }
     auto *picture = qobject_cast<vcl::TImage *>(watched);
     if (!picture)
         return false;
@@ -203,7 +303,7 @@ void TAccessibility::OpenMenuAt(vcl::TImage *picture)
     if (shown.isEmpty())
         shown = picture->rect();
     const QPoint at = picture->mapToGlobal(shown.center());
-    TMyPopupmenu *menu = FForm.Menu();
+    TMyPopupmenu *menu = FWindow.menu;
     menu->PopupFor(at.x(), at.y(), picture);
     // Opened from the keyboard, the first entry is chosen, so that a screen
     // reader names it and Return takes it.
@@ -214,56 +314,85 @@ void TAccessibility::OpenMenuAt(vcl::TImage *picture)
         }
 }
 
-void TAccessibility::RunChanged()
-{
-    FRan = true;
-    FAnalysis.reset();
-}
+QString TAccessibility::LastAnnouncement() const { return FAnnouncer->Text(); }
 
-// Within a command the drawing comes before the run is logged: the
-// description waits for the end of the command, so that it announces
-// the analysed run once (or, when the command failed on its way, a run
-// without analysis).
-void TAccessibility::PlotsDrawn()
+// A logged run brings its analysis: it holds while the plots show the
+// samples it was made from. A run that failed on its way is not analysed.
+void TAccessibility::ModelChanged(unsigned changes)
 {
-    FDrawn = true;
-    if (FAnalysis || !FRan) {
-        DescribePlots();
-        return;
+    const model::Calculation &m = *FWindow.model;
+    bool logged = false;
+    if (model::Has(changes, model::TChange::Log)) {
+        const std::size_t runs = m.Log().Entries().size();
+        logged = runs > FLoggedRuns && m.LastAnalysis();
+        FLoggedRuns = runs;
+        if (logged) {
+            FAnalysis = m.LastAnalysis();
+            FAnalysedVersion = m.Samples(model::TQuantity::Probability).Version();
+        }
     }
-    if (FDescribeQueued)
-        return;
-    FDescribeQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FDescribeQueued = false;
-            DescribePlots();
-        },
-        Qt::QueuedConnection);
+    TellDescriptionChanges();
+    // The result of a run, said once at its end: the plot shown.
+    if (logged) {
+        TFunction *shown = FWindow.psiPlot->isHidden() ? FWindow.probabilityPlot : FWindow.psiPlot;
+        FAnnouncer->Announce(PlotName(shown == FWindow.psiPlot ? model::TQuantity::Psi : model::TQuantity::Probability) +
+                             QStringLiteral(". ") + Description(shown));
+    }
 }
 
-void TAccessibility::DescribePlots()
+QString TAccessibility::Description(const TFunction *plot) const
 {
-    Describe(FForm.Probability(), model::TQuantity::Probability);
-    Describe(FForm.Psi(), model::TQuantity::Psi);
-}
-
-void TAccessibility::Describe(TFunction *plot, model::TQuantity quantity)
-{
+    const model::Calculation &m = *FWindow.model;
+    const auto quantity = plot == FWindow.psiPlot ? model::TQuantity::Psi : model::TQuantity::Probability;
+    const std::uint64_t version = m.Samples(model::TQuantity::Probability).Version();
     TPlotFacts facts;
     facts.quantity = quantity;
-    facts.drawn = FDrawn;
-    facts.ran = FRan;
+    // Drawing gives a plot its title.
+    facts.drawn = !plot->Title().isEmpty();
+    facts.ran = version != FStartVersion;
     facts.title = plot->Title();
-    facts.xmax = plot->XMax();
-    facts.analysis = FAnalysis ? &*FAnalysis : nullptr;
-    // The curves the plot's drawing lays under its own.
-    if (FForm.TrialLog() && FForm.TrialLog()->ShowEarlierCurves())
-        facts.earlierCurves = static_cast<int>(FForm.Model().EarlierCurves(quantity, FForm.NuclearCharge()).size());
-    facts.exactCurve = FForm.Evaluation() && FForm.Evaluation()->ExactSolutionShown();
-    const QString text = DescribePlot(facts);
-    // Only a change is announced.
-    if (plot->accessibleDescription() != text)
-        plot->setAccessibleDescription(text);
+    facts.xmax = m.Window(quantity).xMax;
+    facts.analysis = FAnalysis && version == FAnalysedVersion ? &*FAnalysis : nullptr;
+    // The curves the plot's drawing lays under and over its own.
+    if (m.Options().earlierCurves)
+        facts.earlierCurves = static_cast<int>(m.EarlierCurves(quantity, m.Element()).size());
+    facts.exactCurve = m.Options().ExactSolutionShown();
+    return DescribePlot(facts);
+}
+
+// Only a change is told; the text itself is read from the plot.
+void TAccessibility::TellDescriptionChanges()
+{
+    for (auto [plot, told] : {std::pair{FWindow.probabilityPlot, &FToldProbability}, std::pair{FWindow.psiPlot, &FToldPsi}}) {
+        const QString now = Description(plot);
+        if (now == *told)
+            continue;
+        *told = now;
+        QAccessibleEvent changed(plot, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+// Every quarter once; the end is told with the status.
+void TAccessibility::StudyProgress(int value, int maximum)
+{
+    if (maximum <= 0)
+        return;
+    const int quarter = static_cast<int>(static_cast<long long>(value) * 4 / maximum);
+    if (value == 0 || quarter < FStudyQuarter)
+        FStudyQuarter = 0;
+    if (quarter <= FStudyQuarter || quarter >= 4)
+        return;
+    FStudyQuarter = quarter;
+    FAnnouncer->Announce(QStringLiteral("Konvergenzuntersuchung %1 %").arg(quarter * 25));
+}
+
+void TAccessibility::StudyStatusChanged(TEvaluationPage &page)
+{
+    QString text = page.StudyStatus()->text();
+    if (text.isEmpty())
+        return;
+    if (text.startsWith(QStringLiteral("Fertig")))
+        text += QLatin1Char(' ') + RowsText(page.StudyTable()->model()->rowCount());
+    FAnnouncer->Announce(text);
 }

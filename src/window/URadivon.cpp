@@ -98,7 +98,6 @@ public:
     void Ran(model::TTrialCommand command) override
     {
         F.ShowRun();
-        F.Access->RunChanged();
         F.DrawPlots();
         if (command == model::TTrialCommand::Automatic)
             F.Panel1->Show();
@@ -299,12 +298,36 @@ void TForm1::FormCreate(QObject *)
 
     PlotMenu = new TMyPopupmenu();
     WirePictureCommands();
-    Access = new TAccessibility(*this);
     CalculationSubscription = Calculation->Subscribe([this](unsigned changes) {
         if (changes & static_cast<unsigned>(model::TChange::Run))
             ShowRun();
         ShowReadout(changes);
     });
+    TAccessibleWindow parts;
+    parts.window = this;
+    parts.model = Calculation;
+    parts.pages = PageControl1;
+    parts.theory = ScrollBox1;
+    parts.theoryPicture = TextImage;
+    parts.parameters = Panel1;
+    parts.wmax = WmaxEdit;
+    parts.wmaxLabel = Label1;
+    parts.steps = StepsEdit;
+    parts.stepsLabel = Label2;
+    parts.range = LabeledEdit1;
+    parts.startValuesLabel = Label3;
+    parts.psi0 = LabeledEdit2;
+    parts.dpsi0 = LabeledEdit3;
+    parts.calculation = Panel2;
+    parts.display = RadioGroup1;
+    parts.element = ComboBox1;
+    parts.elementLabel = Label4;
+    parts.energy = LabeledEdit4;
+    parts.probabilityPlot = ProbabilityPlot;
+    parts.psiPlot = PsiPlot;
+    parts.menu = PlotMenu;
+    parts.licence = Memo1;
+    Access = new TAccessibility(parts, this);
     ShowRun();
     ConnectTrialLog();
     ConnectEvaluation();
@@ -423,7 +446,6 @@ void TForm1::Guarded(const std::function<void()> &command)
     } catch (...) {
         if (Turning)
             Turning->Stop();
-        Access->RunChanged(); // what was written before the fault
         throw;
     }
 }
@@ -459,7 +481,6 @@ void TForm1::DrawPlots()
 {
     ProbabilityPlot->Draw(PlotTitle());
     PsiPlot->Draw(PlotTitle());
-    Access->PlotsDrawn();
 }
 
 void TForm1::Button1Click(QObject *)
@@ -678,7 +699,7 @@ void TForm1::ConnectEvaluation()
     EvaluationPage->OnBuild = [this](QObject *) {
         EvaluationPage->Ladder()->OnMouseDown = TextImage->OnMouseDown;
         EvaluationPage->StudyPicture()->OnMouseDown = TextImage->OnMouseDown;
-        Access->AddPictures({EvaluationPage->Ladder(), EvaluationPage->StudyPicture()});
+        Access->EvaluationBuilt(*EvaluationPage);
     };
     // The exact curve over whatever the plots draw under their own; the
     // plots are drawn again when the options show or hide it.

@@ -4,8 +4,10 @@
 #include "WindowFixture.h"
 
 #include <access/Accessibility.h>
+#include <access/Announcer.h>
 #include <access/FocusRing.h>
 #include <access/PlotDescription.h>
+#include <access/SpeakableText.h>
 #include <model/Calculation.h>
 #include <plots/DrawnPicture.h>
 #include <evaluation/EvaluationPage.h>
@@ -13,9 +15,12 @@
 #include <export/UMyPopupmenu.h>
 #include <texts/Texts.h>
 
+#include <vcl/Accessible.h>
 #include <vcl/ExtDlgs.h>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QProgressBar>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QLabel>
@@ -25,6 +30,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QSignalSpy>
+#include <QPointer>
 
 #include <set>
 
@@ -95,6 +102,9 @@ private slots:
     void cleanup() { fx.TearDown(); }
 
     void everyFocusableWidgetIsNamed();
+    void rolesTellTheTruth();
+    void speakableTexts_data();
+    void speakableTexts();
     void labelsAreTiedToTheirControls();
     void theoryPictureIsDescribed();
 
@@ -103,6 +113,9 @@ private slots:
     void plotDescriptionsFollowTheRuns_data();
     void plotDescriptionsFollowTheRuns();
     void descriptionBeforeAnyRun();
+    void runsAreAnnouncedOnce();
+    void focusEventsComeFromTheFocusOnly();
+    void studyIsAnnounced();
 
     void tabChainOfEachPage_data();
     void tabChainOfEachPage();
@@ -112,6 +125,8 @@ private slots:
     void menuKeysOpenThePictureMenu();
     void pictureKeysActOnTheFocusedPicture();
     void ctrlTabSwitchesPages();
+    void radioKeysAndTabOrder();
+    void pictureMenuTellsKeysAndState();
     void escapeClosesTheBoxes();
     void focusRingLiesBesideThePicture();
     void widgetsFollowThePalette();
@@ -140,7 +155,7 @@ void TestAccessibility::everyFocusableWidgetIsNamed()
     QCOMPARE(NameOf(drv.KeyTarget(Field::Energy)), QString("Energie in eV"));
     QCOMPARE(NameOf(drv.KeyTarget(Field::Range)), QString("xmax in pm"));
     QCOMPARE(NameOf(drv.KeyTarget(Field::Psi0)), QString("Psi"));
-    QCOMPARE(NameOf(drv.KeyTarget(Field::Dpsi0)), QString("Psi'"));
+    QCOMPARE(NameOf(drv.KeyTarget(Field::Dpsi0)), QString("Psi Strich"));
     QCOMPARE(NameOf(drv.KeyTarget(Field::Wmax)), QString("Wmax in %"));
     QCOMPARE(NameOf(drv.KeyTarget(Field::Steps)), QString("Schrittzahl"));
     QCOMPARE(NameOf(&drv.WPlot()), QString("Diagramm W(r)"));
@@ -149,6 +164,73 @@ void TestAccessibility::everyFocusableWidgetIsNamed()
     QCOMPARE(NameOf(f.Memo1), QString("Lizenztext"));
     QCOMPARE(QAccessible::queryAccessibleInterface(&drv.WPlot())->role(), QAccessible::Graphic);
     QCOMPARE(QAccessible::queryAccessibleInterface(f.TextImage)->role(), QAccessible::Graphic);
+}
+
+// One window for a screen reader, which takes the nearest frame for the
+// window a control is in: the groups are groupings, the tabs only tabs.
+void TestAccessibility::rolesTellTheTruth()
+{
+    TForm1 &f = *fx.form;
+    fx.ShowCalculator();
+    f.TrialLog()->Build();
+    f.Evaluation()->Build();
+    QCOMPARE(QAccessible::queryAccessibleInterface(&f)->role(), QAccessible::Window);
+    QStringList frames;
+    for (QWidget *w : f.findChildren<QWidget *>()) {
+        // Pop-ups (the element box's list) are windows of their own.
+        const QAccessible::Role role = QAccessible::queryAccessibleInterface(w)->role();
+        if (!w->isWindow() && (role == QAccessible::Window || role == QAccessible::Border))
+            frames << Describe(w);
+    }
+    QVERIFY2(frames.isEmpty(), qPrintable(frames.join(QStringLiteral(", "))));
+    for (QWidget *group : std::initializer_list<QWidget *>{f.Panel1, f.Panel2, f.RadioGroup1}) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(group);
+        QCOMPARE(iface->role(), QAccessible::Grouping);
+        QVERIFY(!iface->text(QAccessible::Name).isEmpty());
+    }
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(f.PageControl1->TabBar());
+    QCOMPARE(tabs->childCount(), f.PageControl1->PageCount());
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        QCOMPARE(tabs->child(i)->role(), QAccessible::PageTab);
+        QCOMPARE(tabs->child(i)->text(QAccessible::Name), f.PageControl1->Pages(i)->Caption());
+        QCOMPARE(tabs->indexOfChild(tabs->child(i)), i);
+        QCOMPARE(tabs->child(i)->parent(), tabs);
+    }
+    QCOMPARE(tabs->text(QAccessible::Name), f.PageControl1->ActivePage()->Caption());
+}
+
+void TestAccessibility::speakableTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("spoken");
+    const QString minus(QChar(0x2212));
+    QTest::newRow("exponent") << "3,681E-05" << "3,681E" + minus + "05" << "3,681E" + minus + "05";
+    QTest::newRow("negative number") << "E = -13,6057 eV" << "E = " + minus + "13,6057 eV"
+                                     << "E = " + minus + "13,6057 eV";
+    QTest::newRow("hyphens stay") << "1s-, 2s- und x-Wert" << "1s-, 2s- und x-Wert" << "1s-, 2s- und x-Wert";
+    QTest::newRow("Psi'") << "Anfangswert Psi'" << "Anfangswert Psi Strich" << "Anfangswert Psi Strich";
+    QTest::newRow("Psi''") << "Psi'' aus der Gleichung" << "Psi zwei Strich aus der Gleichung"
+                           << "Psi zwei Strich aus der Gleichung";
+    QTest::newRow("function") << "Diagramm W(r)" << "Diagramm W(r)" << "Diagramm W von r";
+    QTest::newRow("square") << "Psi²(r) mal r²" << "Psi²(r) mal r²" << "Psi Quadrat von r mal r Quadrat";
+    QTest::newRow("powers") << "10³ bis 10⁶ Schritte" << "10³ bis 10⁶ Schritte" << "10 hoch 3 bis 10 hoch 6 Schritte";
+    QTest::newRow("title") << "H:  -13,6057 eV." << "H:  " + minus + "13,6057 eV." << "H,  " + minus + "13,6057 eV.";
+    QTest::newRow("lone signs") << "Die Kurve läuft weg (-). Psi am Ende +" << "Die Kurve läuft weg (-). Psi am Ende +"
+                                << "Die Kurve läuft weg, minus. Psi am Ende plus";
+    QTest::newRow("list") << "2 Maxima: 40,42 pm; 277,1 pm." << "2 Maxima: 40,42 pm; 277,1 pm."
+                          << "2 Maxima, 40,42 pm, 277,1 pm.";
+    QTest::newRow("quotes") << QString::fromUtf8("mit „manuell“") << QString::fromUtf8("mit „manuell“")
+                            << "mit manuell";
+}
+
+void TestAccessibility::speakableTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QString, spoken);
+    QCOMPARE(SpeakableName(text), name);
+    QCOMPARE(SpeakableText(text), spoken);
 }
 
 // The element box keeps its item as its value; its label names it.
@@ -272,12 +354,13 @@ void TestAccessibility::plotDescriptionsFollowTheRuns()
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     const QString wText = QAccessible::queryAccessibleInterface(&drv.WPlot())->text(QAccessible::Description);
     const QString psiText = QAccessible::queryAccessibleInterface(&drv.PsiPlot())->text(QAccessible::Description);
-    QCOMPARE(wText, w);
-    QCOMPARE(psiText, psi);
+    // A screen reader gets the text in the words its speech reads well.
+    QCOMPARE(wText, SpeakableText(w));
+    QCOMPARE(psiText, SpeakableText(psi));
     // One source with the Protokoll.
     const solver::RunAnalysis &a = f.Model().Log().Entries().back().analysis;
     QVERIFY(wText.contains(QStringLiteral("%1 Knoten").arg(a.nodes)));
-    QVERIFY(wText.endsWith(QStringLiteral("Die Kurve %1.").arg(texts::EndingName(a.ending))));
+    QVERIFY(wText.endsWith(SpeakableText(QStringLiteral("Die Kurve %1.").arg(texts::EndingName(a.ending)))));
 
     // The Wmax edit redraws: same run, same text. The switch of the
     // Protokoll counts the grey curves drawn: none before a second run.
@@ -304,7 +387,102 @@ void TestAccessibility::descriptionBeforeAnyRun()
     auto text = [&] { return QAccessible::queryAccessibleInterface(&drv.PsiPlot())->text(QAccessible::Description); };
     QCOMPARE(text(), QString("Noch nichts gezeichnet."));
     drv.ChooseMode(1); // draws both with the start samples
-    QCOMPARE(text(), QString("H:  -13,6057 eV. Noch keine Rechnung."));
+    QCOMPARE(text(), SpeakableText(QStringLiteral("H:  -13,6057 eV. Noch keine Rechnung.")));
+}
+
+// The result of each run, once at its end, without the focus moving.
+void TestAccessibility::runsAreAnnouncedOnce()
+{
+    TForm1 &f = *fx.form;
+    TWindowDriver &drv = *fx.window;
+    TAccessibility &access = *f.Accessibility();
+    fx.ShowCalculator();
+    drv.Focus(Field::Energy);
+    const auto *announcer = f.findChild<TAnnouncer *>();
+    QVERIFY(announcer);
+    drv.TypeEnergy(QStringLiteral("-13,6057"));
+    drv.PressKey(Field::Energy, Qt::Key_Return);
+    QCOMPARE(announcer->Count(), 1);
+    QCOMPARE(access.LastAnnouncement(),
+             SpeakableText(QStringLiteral("Diagramm W(r). H:  -13,6057 eV. r von 0 bis 390 pm. 1 Maximum: 52,92 pm. "
+                                          "0 Knoten. Die Kurve klingt ab.")));
+    QCOMPARE(drv.FocusedField(), Field::Energy);
+    // Redrawing tells nothing new; nor does a command that fails.
+    drv.SetWmax(50);
+    QCOMPARE(announcer->Count(), 1);
+    drv.TypeEnergy(QStringLiteral("abc"));
+    drv.PressKey(Field::Energy, Qt::Key_Return);
+    QCOMPARE(announcer->Count(), 1);
+    // The plot shown is the one said.
+    drv.TypeEnergy(QStringLiteral("-3,4014"));
+    drv.ChooseMode(1);
+    drv.ClickManual();
+    QCOMPARE(announcer->Count(), 2);
+    QVERIFY2(access.LastAnnouncement().startsWith(QStringLiteral("Diagramm Psi von r.")),
+             qPrintable(access.LastAnnouncement()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<TAnnouncer *>(announcer))->role(),
+             QAccessible::Notification);
+}
+
+// Qt's tables tell a new current cell as focused, on a hidden page too: a
+// screen reader then reads numbers from nowhere. Such events stay here.
+void TestAccessibility::focusEventsComeFromTheFocusOnly()
+{
+    TForm1 &f = *fx.form;
+    TWindowDriver &drv = *fx.window;
+    fx.AutomaticThenManual(0, QStringLiteral("-13,6057"));
+    f.TrialLog()->Build();
+    f.Evaluation()->Build();
+    QWidget *table = f.TrialLog()->Table();
+    auto misleads = [](QObject *o) {
+        QAccessibleEvent focus(o, QAccessible::Focus);
+        return vcl::MisleadsScreenReaders(&focus);
+    };
+    drv.OpenCalculator();
+    drv.Focus(Field::Energy);
+    QVERIFY(misleads(table));                         // hidden page
+    QVERIFY(misleads(f.Evaluation()->BracketTable())); // hidden page
+    QVERIFY(!misleads(drv.KeyTarget(Field::Energy)));
+    drv.OpenLog();
+    f.TrialLog()->ApplyButton()->setFocus(Qt::TabFocusReason);
+    QVERIFY(misleads(table)); // shown, the focus elsewhere
+    table->setFocus(Qt::TabFocusReason);
+    QVERIFY(!misleads(table));
+    QAccessibleEvent name(table, QAccessible::NameChanged);
+    drv.OpenCalculator();
+    QVERIFY(!vcl::MisleadsScreenReaders(&name));
+}
+
+// Every quarter of the study once; its end is told with the status line,
+// which a screen reader reads as what it says.
+void TestAccessibility::studyIsAnnounced()
+{
+    TForm1 &f = *fx.form;
+    TWindowDriver &drv = *fx.window;
+    for (const char *energy : {"-14", "-13"}) {
+        drv.TypeEnergy(QString::fromUtf8(energy));
+        drv.PressAutomatic();
+    }
+    drv.OpenEvaluation();
+    QApplication::processEvents();
+    TEvaluationPage &page = *f.Evaluation();
+    page.BracketTable()->selectRow(0);
+    QStringList said;
+    const auto *announcer = f.findChild<TAnnouncer *>();
+    int count = announcer->Count();
+    connect(page.StudyProgress(), &QProgressBar::valueChanged, this, [&] {
+        if (announcer->Count() != count)
+            said << announcer->Text(), count = announcer->Count();
+    });
+    QTest::mouseClick(page.StudyButton(), Qt::LeftButton);
+    QVERIFY(page.WaitForStudy(30000));
+    QVERIFY2(said.size() <= 3, qPrintable(said.join('|')));
+    for (int i = 0; i < said.size(); ++i)
+        QVERIFY2(said[i].startsWith(QStringLiteral("Konvergenzuntersuchung ")) && said[i].endsWith(QStringLiteral(" %")),
+                 qPrintable(said[i]));
+    QVERIFY(page.StudyStatus()->text().startsWith(QStringLiteral("Fertig nach")));
+    QCOMPARE(QAccessible::queryAccessibleInterface(page.StudyStatus())->text(QAccessible::Name),
+             page.StudyStatus()->text());
 }
 
 // Tab from the page's tabs, round to them again. Hidden controls (the
@@ -323,7 +501,7 @@ void TestAccessibility::tabChainOfEachPage_data()
                        "Diagramm Psi(r)"}; // both plots show until the first run or switch
     QTest::newRow("Berechnung after automatisch")
         << "Berechnung" << true
-        << QStringList{"Berechnung", "Psi",   "Psi'",      "xmax in pm",  "manuell", "Wmax in %",   "Schrittzahl",
+        << QStringList{"Berechnung", "Psi",   "Psi Strich", "xmax in pm",  "manuell", "Wmax in %",   "Schrittzahl",
                        "Energie in eV", "W(r)", "automatisch", "beenden", "Element", "Diagramm W(r)"};
     QTest::newRow("Protokoll") << "Protokoll" << false
                                << QStringList{"Protokoll", "Protokoll", "Übernehmen", "Protokoll leeren",
@@ -459,7 +637,70 @@ void TestAccessibility::ctrlTabSwitchesPages()
     f.Memo1->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.Memo1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(f.PageControl1->ActivePage(), f.PageControl1->Pages(n - 2));
+    // Ctrl+Shift+Tab as some keyboards send it: Tab with Shift.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.PageControl1->ActivePage(), f.PageControl1->Pages(n - 3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier);
+    QCOMPARE(f.PageControl1->ActivePage(), f.PageControl1->Pages(n - 4));
     QCOMPARE(f.Memo1->toPlainText().contains(QLatin1Char('\t')), false);
+}
+
+// The choice moves with all four arrows; Tab finds the group in its place
+// whichever button is chosen.
+void TestAccessibility::radioKeysAndTabOrder()
+{
+    TForm1 &f = *fx.form;
+    fx.AutomaticThenManual(0, QStringLiteral("-13,6057"));
+    f.PageControl1->SetActivePage(f.TabSheet2);
+    QWidget *w = f.RadioGroup1->Button(0);
+    QWidget *psi = f.RadioGroup1->Button(1);
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_Right, 1}, {Qt::Key_Left, 0}};
+    w->setFocus(Qt::TabFocusReason);
+    for (const auto &[key, index] : keys) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(f.RadioGroup1->ItemIndex(), index);
+        QCOMPARE(QApplication::focusWidget(), index == 0 ? w : psi);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(f.RadioGroup1->ItemIndex(), 1);
+    const QStringList chain = Names(TabChain(f.LabeledEdit4, 4));
+    QCOMPARE(chain, (QStringList{"Energie in eV", "Psi(r)", "automatisch", "beenden"}));
+}
+
+// The entries tell the window's keys for them, and the switch its state.
+void TestAccessibility::pictureMenuTellsKeysAndState()
+{
+    TForm1 &f = *fx.form;
+    TMyPopupmenu *menu = f.Menu();
+    menu->PopupFor(10, 10, &fx.window->WPlot());
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu);
+    QCOMPARE(iface->role(), QAccessible::PopupMenu);
+    QVERIFY(!iface->text(QAccessible::Name).isEmpty());
+    const QString keys[] = {QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText),
+                            QKeySequence(Qt::CTRL | Qt::Key_C).toString(QKeySequence::NativeText),
+                            QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText)};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface *entry = iface->child(menu->actions().indexOf(menu->Items()[i]));
+        QCOMPARE(entry->role(), QAccessible::MenuItem);
+        QCOMPARE(entry->text(QAccessible::Name), menu->Items()[i]->text());
+        QCOMPARE(entry->text(QAccessible::Accelerator), keys[i]);
+        const QStringList bindings =
+            entry->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(bindings.value(2), QStringLiteral("<Control>") + QString(QLatin1Char("scp"[i])));
+        QCOMPARE(entry->parent(), iface);
+    }
+    // Not shown in the menu itself.
+    QVERIFY(menu->Items()[0]->shortcut().isEmpty());
+    vcl::TMenuItem *earlier = menu->EarlierCurvesItem();
+    QAccessibleInterface *entry = iface->child(menu->actions().indexOf(earlier));
+    QCOMPARE(entry->role(), QAccessible::MenuItem);
+    QVERIFY(entry->state().checkable);
+    QVERIFY(!entry->state().checked);
+    QCOMPARE(entry->text(QAccessible::Description), QString("nicht angehakt"));
+    earlier->setChecked(true);
+    QVERIFY(entry->state().checked);
+    QVERIFY(entry->text(QAccessible::Description).isEmpty());
+    menu->hide();
 }
 
 // The real boxes, not the test's responder: Escape is "Nein" and closes

@@ -3,11 +3,17 @@
 
 Starts the program (argument 1) on the X display and session bus it is
 given (run-atspi.sh makes both), then, with the keyboard alone:
-  1. on every page, every showing focusable object has a name;
-  2. Tab to "Energie in eV", type the energy, Enter runs "automatisch"; the
-     W plot's description then names the maximum and the energy;
-  3. Shift+F10 on the focused plot opens the picture menu, whose entries
-     have their names; Escape closes it.
+  1. the main window is the one frame; on every page, every showing
+     focusable object has a name and a role a screen reader announces;
+  2. Ctrl+Shift+Tab goes back a page; Up and Down move the radio choice;
+  3. Tab to "Energie in eV", type the energy, Enter runs "automatisch"; the
+     W plot's description then names the maximum and the energy (with the
+     minus sign U+2212), a notification says it, and no focus event comes
+     from anything not shown;
+  4. Shift+F10 on the focused plot opens the picture menu, whose entries
+     have their names; Escape closes it;
+  5. two more runs bracket 1s; the study on "Auswertung" is announced at
+     its end with its rows.
 Every wait has a deadline; a failure says what was expected and what was
 found.
 """
@@ -107,6 +113,9 @@ def focused_object(app):
             continue
         if obj.getRoleName() == "page tab" and not states(obj.parent).contains(pyatspi.STATE_FOCUSED):
             continue
+        # So does a table its current cell, on a hidden page too.
+        if obj.getRoleName() == "table cell" and not (showing(obj) and states(obj.parent).contains(pyatspi.STATE_FOCUSED)):
+            continue
         return obj
     return None
 
@@ -119,7 +128,11 @@ def find(app, role, name=None, only_showing=True):
 
 
 # Keys, as X keysyms; modifiers as X masks.
-KEYSYM = {"Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "F10": 0xFFC7}
+KEYSYM = {"Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "F10": 0xFFC7, "Up": 0xFF52, "Down": 0xFF54,
+          "Right": 0xFF53, "space": 0x20}
+MINUS = "\u2212"
+# Roles a screen reader takes for windows or for nothing at all.
+UNSPOKEN_ROLES = {"frame", "filler", "unknown", "invalid"}
 SHIFT, CONTROL = 1, 4
 
 
@@ -154,11 +167,13 @@ def tab_to(app, name, limit=40):
 
 
 def check_names(app, page):
-    missing = []
+    missing, unspoken = [], []
     for obj, parent_role in walk(fresh(app)):
         s = states(obj)
         if not (s.contains(pyatspi.STATE_FOCUSABLE) and showing(obj)):
             continue
+        if obj.getRoleName() in UNSPOKEN_ROLES:
+            unspoken.append(f"{obj.getRoleName()} {obj.name!r}")
         if obj.name.strip():
             continue
         if (obj.getRoleName(), parent_role) in ALLOWED_UNNAMED:
@@ -166,6 +181,19 @@ def check_names(app, page):
         missing.append(f"{obj.getRoleName()} in {parent_role}")
     if missing:
         raise Failure(f"page {page!r}: focusable objects without a name: {', '.join(missing)}")
+    if unspoken:
+        raise Failure(f"page {page!r}: focusable objects a screen reader does not announce: {', '.join(unspoken)}")
+
+
+def check_one_frame(app):
+    """A screen reader takes the nearest frame for the window: there is one."""
+    frames = [obj for obj, _ in walk(fresh(app)) if obj.getRoleName() == "frame"]
+    if len(frames) != 1 or frames[0].parent != app:
+        raise Failure(f"frames: {[describe(f) for f in frames]!r}; expected the main window alone")
+    tabs = find(app, "page tab list")
+    roles = [tabs.getChildAtIndex(i).getRoleName() for i in range(tabs.childCount)]
+    if set(roles) != {"page tab"}:
+        raise Failure(f"the page tab list holds {roles!r}")
 
 
 def pages(app):
@@ -189,6 +217,33 @@ def go_to_page(app, name):
     raise Failure(f"page {name!r} not reached with Ctrl+Tab")
 
 
+def announced(part):
+    """The text of a notification shown since EVENTS was cleared that holds part."""
+    for e in EVENTS:
+        if e.type == "object:state-changed:showing" and e.detail1 == 1 and e.source.getRoleName() == "notification":
+            if part in e.source.name:
+                return e.source.name
+    return None
+
+
+def check_focus_events():
+    """Focus events come from what is shown: a hidden page has none."""
+    pump()
+    hidden = [describe(e.source) for e in EVENTS
+              if e.type == "object:state-changed:focused" and e.detail1 == 1 and not showing(fresh(e.source))]
+    if hidden:
+        raise Failure(f"focus events from what is not shown: {hidden!r}")
+
+
+def clear_field():
+    """Ctrl+A in the focused field, so that typing replaces its text."""
+    pyatspi.Registry.generateKeyboardEvent(CONTROL, None, pyatspi.KEY_LOCKMODIFIERS)
+    try:
+        pyatspi.Registry.generateKeyboardEvent(ord("a"), None, pyatspi.KEY_SYM)
+    finally:
+        pyatspi.Registry.generateKeyboardEvent(CONTROL, None, pyatspi.KEY_UNLOCKMODIFIERS)
+
+
 def run(program):
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")  # the decimal comma
@@ -197,6 +252,7 @@ def run(program):
     try:
         app = wait_until("the program on the accessibility bus", lambda: find_app(proc.pid))
         wait_until("the window to take the focus", lambda: focused_object(app))
+        check_one_frame(app)
         names = [t.name for t in pages(app)]
         for page in names:
             go_to_page(app, page)
@@ -204,25 +260,49 @@ def run(program):
             check_names(app, page)
         print(f"names: every showing focusable object named on {len(names)} pages: {', '.join(names)}")
 
-        go_to_page(app, "Berechnung")
+        # Back a page, as forward.
+        go_to_page(app, "Protokoll")
+        key("Tab", SHIFT | CONTROL)
+        wait_until("Ctrl+Shift+Tab to go back to 'Berechnung'", lambda: selected_page(app) == "Berechnung")
+        print("pages: Ctrl+Tab forward, Ctrl+Shift+Tab back")
+
+        # The radio choice moves with Up and Down too; it is said.
+        for kind in ("object:state-changed:showing", "object:state-changed:focused"):
+            pyatspi.Registry.registerEventListener(on_event, kind)
+        tab_to(app, "W(r)")
+        for press, chosen in (("Down", "Psi(r)"), ("Up", "W(r)")):
+            key(press)
+            radio = wait_until(f"{press} to choose {chosen}", lambda: (focused_object(app) or app).name == chosen
+                               and focused_object(app))
+            if not states(radio).contains(pyatspi.STATE_CHECKED):
+                raise Failure(f"{press}: {describe(radio)} has the focus but is not checked")
+        print("radio: Down and Up move the choice")
+
         field = tab_to(app, "Energie in eV")
+        EVENTS.clear()
         type_text("-13,6057")
         key("Return")
         plot = wait_until("the W plot", lambda: find(app, "image", "Diagramm W(r)"))
 
         def described():
             text = fresh(plot).description
-            return text if "52,92 pm" in text and "-13,6057" in text else None
+            return text if "52,92 pm" in text and MINUS + "13,6057" in text else None
 
         try:
             text = wait_until("the W plot's description to name 52,92 pm", described)
         except Failure as f:
             raise Failure(f"{f}; it reads {fresh(plot).description!r}")
         print(f"automatisch: {plot.name}: {text}")
+        said = wait_until("a notification of the result", lambda: announced("52,92 pm"))
+        if "Die Kurve klingt ab." not in said or MINUS + "13,6057" not in said:
+            raise Failure(f"the notification says {said!r}")
+        print(f"announced: {said}")
+        check_focus_events()
+        dpsi = find(app, "text", "Psi Strich")
+        if dpsi is None:
+            raise Failure("no field named 'Psi Strich'")
 
         tab_to(app, "Diagramm W(r)")
-        for kind in ("object:state-changed:showing", "object:state-changed:focused"):
-            pyatspi.Registry.registerEventListener(on_event, kind)
         EVENTS.clear()
         key("F10", SHIFT)
 
@@ -247,6 +327,25 @@ def run(program):
                    focused_object(app))
         if field is None:
             raise Failure("no energy field")
+
+        # Two runs bracket 1s; the study of that bracket.
+        tab_to(app, "Energie in eV")
+        for energy in ("-14", "-13"):
+            clear_field()
+            type_text(energy)
+            key("Return")
+            wait_until(f"the run at {energy} eV announced", lambda: announced(f"{MINUS}{energy[1:]} eV"))
+        go_to_page(app, "Auswertung")
+        tab_to(app, "Eingegrenzte Eigenwerte")
+        key("Right")
+        tab_to(app, "Konvergenz untersuchen")
+        EVENTS.clear()
+        key("space")
+        end = wait_until("the study's end announced", lambda: announced("Fertig nach"), timeout=WAIT * 3)
+        if not end.endswith(" Zeilen."):
+            raise Failure(f"the study's end says {end!r}")
+        print(f"study: {end}")
+        check_focus_events()
         print(f"atspi: passed in {time.monotonic() - started:.1f} s")
     finally:
         proc.terminate()

@@ -1,0 +1,71 @@
+#include "access/SpeakableText.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QChar kMinus(0x2212);
+
+QString Replaced(QString text, const QRegularExpression &pattern, const QString &with)
+{
+    return text.replace(pattern, with);
+}
+
+} // namespace
+
+QString SpeakableName(const QString &text)
+{
+    static const QRegularExpression psiTwice(QStringLiteral("Psi''"));
+    static const QRegularExpression psiOnce(QStringLiteral("Psi'"));
+    // A hyphen before a digit is a minus: at the start, after a blank, a
+    // bracket, "=" or an exponent's E ("3,681E-05"); not in "1s-Zustand".
+    static const QRegularExpression minus(QStringLiteral("(^|[\\s(=E])-(?=\\d)"));
+    QString out = Replaced(text, psiTwice, QStringLiteral("Psi zwei Strich"));
+    out = Replaced(out, psiOnce, QStringLiteral("Psi Strich"));
+    return Replaced(out, minus, QStringLiteral("\\1") + kMinus);
+}
+
+QString SpeakableText(const QString &text)
+{
+    // W(r), Psi²(r), E(N): a function of one variable.
+    static const QRegularExpression function(QStringLiteral("(\\w+[²³]?)\\((\\w)\\)"));
+    static const QRegularExpression square(QStringLiteral("²"));
+    static const QRegularExpression cube(QStringLiteral("³"));
+    static const QRegularExpression power(QStringLiteral("([⁰¹⁴-⁹]+)"));
+    // A sign on its own, as the Protokoll and the curves' ends give it.
+    static const QRegularExpression plus(QStringLiteral("(^|[\\s(])\\+(?=$|[\\s),.;])"));
+    static const QRegularExpression minus(QStringLiteral("(^|[\\s(])-(?=$|[\\s),.;])"));
+    static const QRegularExpression open(QStringLiteral("\\s*\\(\\s*"));
+    static const QRegularExpression close(QStringLiteral("\\s*\\)"));
+    static const QRegularExpression colon(QStringLiteral(":(?=\\s|$)"));
+    static const QRegularExpression semicolon(QStringLiteral(";"));
+    static const QRegularExpression quotes(QStringLiteral("[„“”\"]"));
+    QString out = Replaced(text, function, QStringLiteral("\\1 von \\2"));
+    out = Replaced(out, square, QStringLiteral(" Quadrat"));
+    out = Replaced(out, cube, QStringLiteral(" hoch 3"));
+    if (out.contains(power)) {
+        static const QString digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+        QString plain;
+        for (QChar c : out) {
+            const auto d = digits.indexOf(c);
+            plain += d >= 0 ? QString::number(d) : QString(c);
+        }
+        // Only the digits that were raised are joined by "hoch".
+        QString joined;
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            const bool raised = digits.contains(out[i]);
+            if (raised && (i == 0 || !digits.contains(out[i - 1])))
+                joined += QStringLiteral(" hoch ");
+            joined += plain[i];
+        }
+        out = joined;
+    }
+    out = Replaced(out, plus, QStringLiteral("\\1plus"));
+    out = Replaced(out, minus, QStringLiteral("\\1minus"));
+    out = Replaced(out, open, QStringLiteral(", "));
+    out = Replaced(out, close, QString());
+    out = Replaced(out, colon, QStringLiteral(","));
+    out = Replaced(out, semicolon, QStringLiteral(","));
+    out = Replaced(out, quotes, QString());
+    return SpeakableName(out);
+}
