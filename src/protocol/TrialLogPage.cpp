@@ -104,6 +104,8 @@ void TTrialLogPage::Build()
     layout->activate();
     if (OnBuild)
         OnBuild(this);
+    // Wherever the window puts the others, opening follows saving.
+    setTabOrder(FSaveButton, FOpenButton);
 }
 
 QTableView *TTrialLogPage::Table()
