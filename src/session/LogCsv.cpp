@@ -70,7 +70,10 @@ TLogCsvRead ReadLogCsv(const QByteArray &data)
     if (text.trimmed().isEmpty())
         return fail(QStringLiteral("die Datei ist leer"));
 
-    const QList<QStringView> lines = QStringView(text).split(QLatin1Char('\n'));
+    QList<QStringView> lines = QStringView(text).split(QLatin1Char('\n'));
+    for (QStringView &line : lines)
+        if (line.endsWith(QLatin1Char('\r'))) // saved again by a spreadsheet program
+            line.chop(1);
     const QStringList headings = texts::TrialHeadings();
     QChar separator;
     for (const QChar candidate : {QLatin1Char(';'), QLatin1Char(',')})
@@ -85,7 +88,8 @@ TLogCsvRead ReadLogCsv(const QByteArray &data)
         const QStringView line = lines[n];
         const QString at = QStringLiteral("Zeile %1").arg(n + 1);
         if (line.isEmpty()) {
-            ended = true;
+            // The bracket lines follow; at least the one for none.
+            ended = n + 1 < lines.size() && !lines[n + 1].trimmed().isEmpty();
             break;
         }
         if (rows.size() >= kMostSessionEntries)

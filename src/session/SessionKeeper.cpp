@@ -32,7 +32,8 @@ void Say(const QString &text) { vcl::ShowErrorBox(vcl::TApplication::Title(), te
 
 struct TFileRead {
     QByteArray data;
-    QString problem;
+    QString unreadable; // why the file could not be read
+    bool tooLarge = false;
 };
 
 TFileRead ReadWhole(const QString &fileName, qint64 most)
@@ -41,11 +42,21 @@ TFileRead ReadWhole(const QString &fileName, qint64 most)
     if (!f.open(QIODevice::ReadOnly))
         return {{}, f.errorString()};
     if (f.size() > most)
-        return {{}, QStringLiteral("die Datei ist mit %1 Bytes zu groß").arg(f.size())};
+        return {{}, {}, true};
     TFileRead r{f.read(most + 1), {}};
     if (f.error() != QFileDevice::NoError)
-        r.problem = f.errorString();
+        r.unreadable = f.errorString();
+    r.tooLarge = r.data.size() > most;
     return r;
+}
+
+const QString kTooLarge = QStringLiteral("die Datei ist zu groß");
+
+// What a session says apart from when it was written.
+QByteArray Content(TSession session)
+{
+    session.saved = {};
+    return SessionJson(session);
 }
 
 // The file that is no session goes aside, replacing an older one there.
@@ -66,6 +77,8 @@ QString SessionFileName()
 TSessionKeeper::TSessionKeeper(TForm1 &form, QString fileName) : FForm(form), FFileName(std::move(fileName))
 {
     FSubscription = FForm.Model().Subscribe([this](unsigned changes) { Changed(changes); });
+    // The window as it starts is nothing to keep.
+    FWritten = Content(CaptureSession(FForm));
     // Whatever the fields show at the end is kept too.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { SaveNow(); });
 }
@@ -99,13 +112,18 @@ void TSessionKeeper::Schedule()
 
 void TSessionKeeper::SaveNow()
 {
-    if (!FDirty || FRestoring)
+    if (FRestoring)
+        return;
+    const TSession session = CaptureSession(FForm);
+    QByteArray content = Content(session);
+    if (!FDirty && content == FWritten)
         return;
     try {
         // The folder may have gone since the start; a failure here shows
         // in the write's own message.
         QDir().mkpath(QFileInfo(FFileName).absolutePath());
-        vcl::WriteFileAtomically(FFileName, SessionJson(CaptureSession(FForm)));
+        vcl::WriteFileAtomically(FFileName, SessionJson(session));
+        FWritten = std::move(content);
         FDirty = false;
         FFailureSaid = false;
     } catch (const rtl::Exception &e) {
@@ -123,13 +141,13 @@ void TSessionKeeper::OfferAtStart()
         return;
     const QString shown = Shown(FFileName);
     const TFileRead file = ReadWhole(FFileName, kMostSessionBytes);
-    if (!file.problem.isEmpty() && file.data.isEmpty()) {
-        Say(QStringLiteral("Die gespeicherte Sitzung „%1“ kann nicht gelesen werden: %2.").arg(shown, file.problem));
+    if (!file.unreadable.isEmpty()) {
+        Say(QStringLiteral("Die gespeicherte Sitzung „%1“ kann nicht gelesen werden: %2. Das Programm beginnt neu.")
+                .arg(shown, file.unreadable));
         return;
     }
-    TSessionRead read = ReadSessionJson(file.data);
-    if (!file.problem.isEmpty())
-        read = {std::nullopt, {TSessionProblem::Damaged, file.problem}};
+    TSessionRead read = file.tooLarge ? TSessionRead{std::nullopt, {TSessionProblem::Damaged, kTooLarge}}
+                                      : ReadSessionJson(file.data);
     if (read.session) {
         if (const QString p = ReplayProblem(read.session->entries); !p.isEmpty())
             read = {std::nullopt, {TSessionProblem::Damaged, p}};
@@ -158,7 +176,11 @@ void TSessionKeeper::OfferAtStart()
     if (answer != 0)
         return;
     FRestoring = true;
-    const auto resume = qScopeGuard([this] { FRestoring = false; });
+    const auto resume = qScopeGuard([this] {
+        FRestoring = false;
+        FDirty = false;
+        FWritten = Content(CaptureSession(FForm));
+    });
     RestoreSession(FForm, session);
 }
 
@@ -190,11 +212,13 @@ void OpenLogCsv(TForm1 &form, const QString &fileName)
 {
     const QString shown = Shown(fileName);
     const TFileRead file = ReadWhole(fileName, kMostLogCsvBytes);
-    if (!file.problem.isEmpty()) {
-        Say(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2.").arg(shown, file.problem));
+    if (!file.unreadable.isEmpty()) {
+        Say(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2. Das Protokoll bleibt, wie es ist.")
+                .arg(shown, file.unreadable));
         return;
     }
-    TLogCsvRead read = ReadLogCsv(file.data);
+    TLogCsvRead read = file.tooLarge ? TLogCsvRead{{}, kTooLarge + QStringLiteral(" für ein Protokoll")}
+                                     : ReadLogCsv(file.data);
     if (read.problem.isEmpty())
         read.problem = ReplayProblem(read.entries);
     if (!read.problem.isEmpty()) {

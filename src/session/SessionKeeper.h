@@ -32,7 +32,8 @@ public:
     void OfferAtStart();
 
     // Writes the session now if anything changed since it was last
-    // written; a failure is said once until a write succeeds again.
+    // written or restored; a failure is said once until a write succeeds
+    // again.
     void SaveNow();
     bool Pending() const { return FDirty; }
 
@@ -47,6 +48,7 @@ private:
     bool FScheduled = false;
     bool FRestoring = false;
     bool FFailureSaid = false;
+    QByteArray FWritten; // the content last written or restored, without its time
 };
 
 // How the program starts with its session: --neu skips the question, the
