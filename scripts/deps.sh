@@ -18,6 +18,8 @@ TEST="libbenchmark-dev desktop-file-utils appstream poppler-utils"
 # The AT-SPI test: a screen reader's view of the real window on an X server
 # and session bus of its own.
 TEST="$TEST xvfb xauth dbus at-spi2-core python3-pyatspi"
+# The session test types into the real window on an X server of its own.
+TEST="$TEST xdotool"
 # The fuzz targets build with clang and libFuzzer.
 FUZZ="clang libfuzzer-14-dev libclang-rt-14-dev"
 case "${1:-run}" in

@@ -1,17 +1,21 @@
 #include "start/CommandLine.h"
 #include "start/ProgramStart.h"
+#include "start/SchoolSettings.h"
+#include "session/SessionKeeper.h"
 #include "window/URadivon.h"
 
 #include <model/Calculation.h>
 
 #include <AppIdentity.h>
 #include <rtl/SysUtils.h>
+#include <vcl/Application.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
 #include <algorithm>
@@ -171,5 +175,15 @@ int main(int argc, char *argv[])
     // The keyboard goes to the window at once, also where no window manager
     // hands it over.
     form.activateWindow();
+    // The session: kept from the first command on, offered over the shown
+    // window. The package check leaves the user's folders alone.
+    ConnectLogOpening(form);
+    std::unique_ptr<TSessionKeeper> session;
+    if (!commandLine.QuitAfterStart())
+        QTimer::singleShot(0, &form, [&] {
+            vcl::TApplication::Dispatch([&] {
+                session = StartSession(form, {commandLine.Fresh(), ReadSchoolSettings().keepSession});
+            });
+        });
     return app.exec();
 }

@@ -57,6 +57,9 @@ void TTrialLogPage::Build()
                          QStringLiteral("löscht alle Einträge"));
     FSaveButton = Hinted(new vcl::TButton(QStringLiteral("Als CSV speichern …"), this),
                         QStringLiteral("Protokoll als Tabelle speichern"));
+    FOpenButton = Hinted(new vcl::TButton(QStringLiteral("Protokoll öffnen …"), this),
+                        QStringLiteral("ein gespeichertes Protokoll wieder öffnen und weiterrechnen"));
+    FOpenButton->setAccessibleName(QStringLiteral("Protokoll öffnen"));
     FEarlierCurvesBox = new QCheckBox(QStringLiteral("Frühere Kurven anzeigen"), this);
     FEarlierCurvesBox->setToolTip(QStringLiteral("die letzten fünf Kurven desselben Elements grau unter der aktuellen"));
     FEarlierCurvesBox->setChecked(ShowEarlierCurves());
@@ -64,6 +67,10 @@ void TTrialLogPage::Build()
     FApplyButton->OnClick = [this](QObject *s) { ApplyButtonClick(s); };
     FClearButton->OnClick = [this](QObject *s) { ClearButtonClick(s); };
     FSaveButton->OnClick = [this](QObject *s) { SaveButtonClick(s); };
+    FOpenButton->OnClick = [this](QObject *s) {
+        if (OnOpen)
+            OnOpen(s);
+    };
     // clicked, not toggled: only the user's change runs the handler.
     connect(FEarlierCurvesBox, &QCheckBox::clicked, this,
             [this] { vcl::TApplication::Dispatch([this] { EarlierCurvesBoxClick(FEarlierCurvesBox); }); });
@@ -72,6 +79,7 @@ void TTrialLogPage::Build()
     buttons->addWidget(FApplyButton);
     buttons->addWidget(FClearButton);
     buttons->addWidget(FSaveButton);
+    buttons->addWidget(FOpenButton);
     buttons->addSpacing(24);
     buttons->addWidget(FEarlierCurvesBox);
     buttons->addStretch();
@@ -83,7 +91,8 @@ void TTrialLogPage::Build()
     setTabOrder(FTable, FApplyButton);
     setTabOrder(FApplyButton, FClearButton);
     setTabOrder(FClearButton, FSaveButton);
-    setTabOrder(FSaveButton, FEarlierCurvesBox);
+    setTabOrder(FSaveButton, FOpenButton);
+    setTabOrder(FOpenButton, FEarlierCurvesBox);
 
     FitColumns();
     RefreshBrackets();
@@ -95,6 +104,8 @@ void TTrialLogPage::Build()
     layout->activate();
     if (OnBuild)
         OnBuild(this);
+    // Wherever the window puts the others, opening follows saving.
+    setTabOrder(FSaveButton, FOpenButton);
 }
 
 QTableView *TTrialLogPage::Table()
@@ -125,6 +136,12 @@ vcl::TButton *TTrialLogPage::SaveButton()
 {
     Build();
     return FSaveButton;
+}
+
+vcl::TButton *TTrialLogPage::OpenButton()
+{
+    Build();
+    return FOpenButton;
 }
 
 QCheckBox *TTrialLogPage::EarlierCurvesBox()

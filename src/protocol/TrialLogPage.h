@@ -43,6 +43,7 @@ public:
     vcl::TButton *ApplyButton();
     vcl::TButton *ClearButton();
     vcl::TButton *SaveButton();
+    vcl::TButton *OpenButton();
     QCheckBox *EarlierCurvesBox();
     bool Built() const { return FTable != nullptr; }
     void Build();
@@ -53,6 +54,8 @@ public:
     vcl::TNotifyEvent OnEarlierCurvesChange;
     // The controls have just been made: for the window's tab order.
     vcl::TNotifyEvent OnBuild;
+    // "Protokoll öffnen …": reading a saved log is the session's job.
+    vcl::TNotifyEvent OnOpen;
 
     void ApplyButtonClick(QObject *sender);
     void ClearButtonClick(QObject *sender);
@@ -76,6 +79,7 @@ private:
     vcl::TButton *FApplyButton = nullptr;
     vcl::TButton *FClearButton = nullptr;
     vcl::TButton *FSaveButton = nullptr;
+    vcl::TButton *FOpenButton = nullptr;
     QCheckBox *FEarlierCurvesBox = nullptr;
     int FSubscription = 0;
     // The option as the plots were last told of it.

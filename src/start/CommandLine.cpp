@@ -11,7 +11,9 @@ TCommandLine::TCommandLine()
                       QStringLiteral("Endet nach dem ersten Zeichnen des Fensters.")),
       FZoom(QStringLiteral("zoom"),
             QStringLiteral("Zeigt das ganze Fenster F-mal so groß, etwa 1,5 für den Beamer (F von 1 bis 3)."),
-            QStringLiteral("F"))
+            QStringLiteral("F")),
+      FFresh({QStringLiteral("neu"), QStringLiteral("new")},
+             QStringLiteral("Beginnt neu, ohne anzubieten, die letzte Sitzung fortzusetzen."))
 {
     FParser.setApplicationDescription(QStringLiteral("Löst die radiale Schrödingergleichung "
                                                      "wasserstoffähnlicher Ionen schrittweise\n"
@@ -19,7 +21,7 @@ TCommandLine::TCommandLine()
                                                      "die Wellenfunktion ψ(r)."));
     // For the package check only: start, paint once, end with 0.
     FQuitAfterStart.setFlags(QCommandLineOption::HiddenFromHelp);
-    FParser.addOptions({FHelp, FVersion, FZoom, FQuitAfterStart});
+    FParser.addOptions({FHelp, FVersion, FZoom, FFresh, FQuitAfterStart});
 }
 
 bool TCommandLine::Parse(const QStringList &arguments)

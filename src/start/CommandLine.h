@@ -21,6 +21,8 @@ public:
     bool Help() const { return FParser.isSet(FHelp); }
     bool Version() const { return FParser.isSet(FVersion); }
     bool QuitAfterStart() const { return FParser.isSet(FQuitAfterStart); }
+    // --neu, --new: a new session without the question about the last one.
+    bool Fresh() const { return FParser.isSet(FFresh); }
     // --zoom F: the whole window F times as large (1 to 3), as on a screen
     // of that scale; none without the option.
     std::optional<double> Zoom() const;
@@ -38,5 +40,6 @@ private:
     QCommandLineOption FVersion;
     QCommandLineOption FQuitAfterStart;
     QCommandLineOption FZoom;
+    QCommandLineOption FFresh;
     QString FComplaint; // of a value the parser took but the program does not
 };

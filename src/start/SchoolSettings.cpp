@@ -50,12 +50,21 @@ TSchoolSettings ReadSchoolSettings(const QStringList &dirs)
     QSettings ini(file, QSettings::IniFormat);
     // Group and key in any case, as a hand-written file may have them.
     for (const QString &group : ini.childGroups()) {
-        if (group.compare(QLatin1String("Auswertung"), Qt::CaseInsensitive) != 0)
+        bool *value = nullptr;
+        QLatin1String wanted;
+        if (group.compare(QLatin1String("Auswertung"), Qt::CaseInsensitive) == 0) {
+            value = &s.exactValues;
+            wanted = QLatin1String("ExakteWerte");
+        } else if (group.compare(QLatin1String("Sitzung"), Qt::CaseInsensitive) == 0) {
+            value = &s.keepSession;
+            wanted = QLatin1String("Merken");
+        } else {
             continue;
+        }
         ini.beginGroup(group);
         for (const QString &key : ini.childKeys())
-            if (key.compare(QLatin1String("ExakteWerte"), Qt::CaseInsensitive) == 0)
-                s.exactValues = !Off(ini.value(key).toString());
+            if (key.compare(wanted, Qt::CaseInsensitive) == 0)
+                *value = !Off(ini.value(key).toString());
         ini.endGroup();
     }
     return s;

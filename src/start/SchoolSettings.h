@@ -6,6 +6,8 @@
 //
 //   [Auswertung]
 //   ExakteWerte=aus
+//   [Sitzung]
+//   Merken=aus
 #pragma once
 
 #include <QString>
@@ -15,6 +17,9 @@ struct TSchoolSettings {
     // "Exakte Werte zeigen", "Exakte Lösung zeigen" and every column that
     // compares with the exact levels are offered.
     bool exactValues = true;
+    // The session is kept between starts; off for shared accounts, where
+    // the next student should not find the last one's work.
+    bool keepSession = true;
 };
 
 // The system's config folders, most important first.

@@ -505,7 +505,7 @@ void TestAccessibility::tabChainOfEachPage_data()
                        "Energie in eV", "W(r)", "automatisch", "beenden", "Element", "Diagramm W(r)"};
     QTest::newRow("Protokoll") << "Protokoll" << false
                                << QStringList{"Protokoll", "Protokoll", "Übernehmen", "Protokoll leeren",
-                                              "Als CSV speichern …", "Frühere Kurven anzeigen"};
+                                              "Als CSV speichern …", "Protokoll öffnen", "Frühere Kurven anzeigen"};
     QTest::newRow("Auswertung") << "Auswertung" << false
                                 << QStringList{"Auswertung", "Element der Auswertung", "Energieleiter H",
                                                "Eingegrenzte Eigenwerte", "Konvergenz: E(N)", "Exakte Werte zeigen",

@@ -558,8 +558,8 @@ void TestTrialLogPage::tabOrderAndKeyboard()
     Automatic("-13");
     W().OpenLog();
     QApplication::processEvents();
-    const QList<QWidget *> chain{Page().Table(), Page().ApplyButton(), Page().ClearButton(), Page().SaveButton(),
-                                 Page().EarlierCurvesBox()};
+    const QList<QWidget *> chain{Page().Table(),      Page().ApplyButton(), Page().ClearButton(),
+                                 Page().SaveButton(), Page().OpenButton(),  Page().EarlierCurvesBox()};
     Page().Table()->setFocus();
     QApplication::processEvents();
     for (int i = 1; i < chain.size(); ++i) {
