@@ -316,6 +316,8 @@ void TAccessibility::OpenMenuAt(vcl::TImage *picture)
 
 QString TAccessibility::LastAnnouncement() const { return FAnnouncer->Text(); }
 
+int TAccessibility::Announcements() const { return FAnnouncer->Count(); }
+
 // A logged run brings its analysis: it holds while the plots show the
 // samples it was made from. A run that failed on its way is not analysed.
 void TAccessibility::ModelChanged(unsigned changes)
@@ -331,7 +333,10 @@ void TAccessibility::ModelChanged(unsigned changes)
             FAnalysedVersion = m.Samples(model::TQuantity::Probability).Version();
         }
     }
-    TellDescriptionChanges();
+    // Turning the energy: the previews go by unsaid, the run it rests on is
+    // said once it is logged.
+    if (!model::Has(changes, model::TChange::Preview))
+        TellDescriptionChanges();
     // The result of a run, said once at its end: the plot shown.
     if (logged) {
         TFunction *shown = FWindow.psiPlot->isHidden() ? FWindow.probabilityPlot : FWindow.psiPlot;

@@ -95,6 +95,7 @@ public:
     const TFocusRing *FocusRing() const { return FRing; }
     // What was announced last, as a screen reader was told.
     QString LastAnnouncement() const;
+    int Announcements() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 // entry, errors come once; the readout says where the end goes.
 #include "WindowFixture.h"
 
+#include <access/Accessibility.h>
 #include <plots/UFunction.h>
 #include <texts/Texts.h>
 
@@ -33,6 +34,7 @@ private slots:
     void manualIsTurnedAsManual();
     void wheelOverAPlot();
     void rejectedEnergyOnce();
+    void saidOnlyWhenItRests();
     void readoutTexts_data();
     void readoutTexts();
 
@@ -187,6 +189,25 @@ void TestTurning::rejectedEnergyOnce()
     QCOMPARE(W().Range(), QString("0"));
     QTest::qWait(2 * TEnergyTurning::kRestMs);
     QCOMPARE(Entries(), std::size_t{1});
+}
+
+// A screen reader hears the run the energy rests on, not the previews.
+void TestTurning::saidOnlyWhenItRests()
+{
+    TAccessibility &access = *fx.form->Accessibility();
+    W().OpenCalculator();
+    W().ClickAutomatic();
+    const int said = access.Announcements();
+    W().TypeEnergy("-14,0");
+    W().Focus(TWindowDriver::Field::Energy);
+    for (int i = 0; i < 5; ++i)
+        W().PressKey(TWindowDriver::Field::Energy, Qt::Key_Up);
+    QTRY_COMPARE(W().WPlot().Title(), QString("H:  -13,5 eV"));
+    QCOMPARE(access.Announcements(), said);
+    W().FocusElsewhere();
+    QTRY_COMPARE(access.Announcements(), said + 1);
+    QVERIFY(access.LastAnnouncement().contains(QStringLiteral("13,5")));
+    QVERIFY(access.LastAnnouncement().contains(QStringLiteral("Knoten")));
 }
 
 void TestTurning::readoutTexts_data()
