@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QLocale>
 
+// The resources of the static app library, which the linker would drop.
+static void InitResources() { Q_INIT_RESOURCE(resources); }
+
 namespace {
 
 TLanguage TheLanguage = TLanguage::German;
@@ -40,6 +43,7 @@ QString LanguageCode(TLanguage language)
 
 TTheoryPictureResources TheoryPictureResources(TLanguage language)
 {
+    InitResources();
     if (language == TLanguage::English)
         return {QStringLiteral(":/theory_en.argb32"), QStringLiteral(":/theory_en@2x.png")};
     return {QStringLiteral(":/theory.argb32"), QStringLiteral(":/theory@2x.png")};
@@ -47,6 +51,7 @@ TTheoryPictureResources TheoryPictureResources(TLanguage language)
 
 QString LicenseNotice(TLanguage language)
 {
+    InitResources();
     QFile f(language == TLanguage::English ? QStringLiteral(":/license_en.txt") : QStringLiteral(":/license_de.txt"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
