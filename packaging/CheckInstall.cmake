@@ -77,3 +77,10 @@ execute_process(COMMAND ${root}/${BINDIR}/wasserstoff --version
 if(NOT result EQUAL 0 OR NOT out STREQUAL "wasserstoff ${VERSION}\n")
   message(FATAL_ERROR "installed wasserstoff --version: ${result} '${out}' ${err}")
 endif()
+
+# It carries its English texts: asked for English, it answers in English.
+execute_process(COMMAND ${root}/${BINDIR}/wasserstoff --language en --help
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT result EQUAL 0 OR NOT out MATCHES "^Usage: ")
+  message(FATAL_ERROR "installed wasserstoff --language en --help: ${result} '${out}' ${err}")
+endif()

@@ -6,10 +6,11 @@
 #                          (scripts/test.sh, scripts/package-check.sh)
 #   scripts/deps.sh fuzz   that and clang with libFuzzer (scripts/fuzz.sh)
 set -e
-# Building and running: Qt with its German texts and SVG, libjpeg, the
-# fonts of the plots, the tool that renders the icon.
-RUN="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libjpeg-dev
-     fonts-liberation fontconfig librsvg2-bin"
+# Building and running: Qt with its German texts and SVG, Qt Linguist's
+# lupdate and lrelease with their CMake support (the English translation),
+# libjpeg, the fonts of the plots, the tool that renders the icon.
+RUN="cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
+     libgl-dev libjpeg-dev fonts-liberation fontconfig librsvg2-bin"
 # The package's libraries become its dependencies through dpkg-shlibdeps.
 PACKAGE="dpkg-dev"
 # The tests and benchmarks, the validators of the desktop files and the

@@ -16,7 +16,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTimer>
-#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -87,15 +86,15 @@ QStringList ArgumentsOf(int argc, char *argv[])
 // Answers --help, --version and a line the program does not understand
 // without any GUI, so over ssh too. An unknown option may still be one of
 // Qt's own (-style ...): with a display, the GUI's parse decides.
-std::optional<int> AnswerBeforeAnyWindow(int &argc, char *argv[], const TCommandLine &early, bool understood)
+std::optional<int> AnswerBeforeAnyWindow(int &argc, char *argv[], const TCommandLine &early, bool understood,
+                                         TLanguage language)
 {
     if (understood ? !early.Help() && !early.Version() : MayHaveDisplay(ArgumentsOf(argc, argv)))
         return std::nullopt;
     // Once more with an application object, for the translated texts and
     // the program's name in "Aufruf:".
     QCoreApplication app(argc, argv);
-    QTranslator qtTexts;
-    InstallGermanQtTexts(qtTexts);
+    const TProgramTexts texts(language);
     TCommandLine commandLine;
     return Answer(commandLine, commandLine.Parse(QCoreApplication::arguments()));
 }
@@ -153,12 +152,13 @@ int main(int argc, char *argv[])
     // object can be read from here too.
     TCommandLine early;
     const bool understood = early.Parse(ArgumentsOf(argc, argv));
-    if (const std::optional<int> exitCode = AnswerBeforeAnyWindow(argc, argv, early, understood))
+    const TLanguage language = early.Language().value_or(DesktopLanguage());
+    if (const std::optional<int> exitCode = AnswerBeforeAnyWindow(argc, argv, early, understood, language))
         return *exitCode;
     ApplyZoom(argc, argv);
 
     QApplication app(argc, argv);
-    const TProgramStart start;
+    const TProgramStart start(language);
 
     // Qt's own options (-platform, -style, ...) are gone from the arguments
     // by now.

@@ -1,4 +1,5 @@
 #include "start/CommandLine.h"
+#include "start/Language.h"
 
 #include <AppIdentity.h>
 
@@ -13,7 +14,11 @@ TCommandLine::TCommandLine()
             QStringLiteral("Zeigt das ganze Fenster F-mal so groß, etwa 1,5 für den Beamer (F von 1 bis 3)."),
             QStringLiteral("F")),
       FFresh({QStringLiteral("neu"), QStringLiteral("new")},
-             QStringLiteral("Beginnt neu, ohne anzubieten, die letzte Sitzung fortzusetzen."))
+             QStringLiteral("Beginnt neu, ohne anzubieten, die letzte Sitzung fortzusetzen.")),
+      FLanguage({QStringLiteral("language"), QStringLiteral("sprache")},
+                QStringLiteral("Spricht Englisch (en) oder Deutsch (de); ohne die Option Englisch, wenn der "
+                               "Desktop Englisch spricht, sonst Deutsch."),
+                QStringLiteral("en|de"))
 {
     FParser.setApplicationDescription(QStringLiteral("Löst die radiale Schrödingergleichung "
                                                      "wasserstoffähnlicher Ionen schrittweise\n"
@@ -21,7 +26,7 @@ TCommandLine::TCommandLine()
                                                      "die Wellenfunktion ψ(r)."));
     // For the package check only: start, paint once, end with 0.
     FQuitAfterStart.setFlags(QCommandLineOption::HiddenFromHelp);
-    FParser.addOptions({FHelp, FVersion, FZoom, FFresh, FQuitAfterStart});
+    FParser.addOptions({FHelp, FVersion, FZoom, FFresh, FLanguage, FQuitAfterStart});
 }
 
 bool TCommandLine::Parse(const QStringList &arguments)
@@ -32,6 +37,11 @@ bool TCommandLine::Parse(const QStringList &arguments)
     if (FParser.isSet(FZoom) && !Zoom()) {
         FComplaint = QStringLiteral("--zoom braucht einen Faktor von 1 bis 3, etwa 1,5; „%1“ ist keiner.")
                          .arg(FParser.value(FZoom));
+        return false;
+    }
+    if (FParser.isSet(FLanguage) && !Language()) {
+        FComplaint = QStringLiteral("--language braucht en oder de; „%1“ ist keine Sprache des Programms.")
+                         .arg(FParser.value(FLanguage));
         return false;
     }
     return true;
@@ -49,6 +59,13 @@ std::optional<double> TCommandLine::Zoom() const
     if (!ok || !(factor >= 1 && factor <= 3))
         return std::nullopt;
     return factor;
+}
+
+std::optional<TLanguage> TCommandLine::Language() const
+{
+    if (!FParser.isSet(FLanguage))
+        return std::nullopt;
+    return LanguageNamed(FParser.value(FLanguage));
 }
 
 QString TCommandLine::VersionText() { return QStringLiteral("wasserstoff " WASSERSTOFF_VERSION "\n"); }

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+enum class TLanguage;
+
 class TCommandLine {
 public:
     TCommandLine();
@@ -26,6 +28,9 @@ public:
     // --zoom F: the whole window F times as large (1 to 3), as on a screen
     // of that scale; none without the option.
     std::optional<double> Zoom() const;
+    // --language en|de (--sprache): the language asked for; none without
+    // the option.
+    std::optional<TLanguage> Language() const;
 
     // The texts for stdout: the help and the version line.
     QString HelpText() const { return FParser.helpText(); }
@@ -41,5 +46,6 @@ private:
     QCommandLineOption FQuitAfterStart;
     QCommandLineOption FZoom;
     QCommandLineOption FFresh;
+    QCommandLineOption FLanguage;
     QString FComplaint; // of a value the parser took but the program does not
 };

@@ -1,21 +1,36 @@
 // What every start of the window sets up once Qt's application object
-// exists: the version, the desktop's name for it, Qt's own texts in German
-// and the user's decimal separator. main() and the screenshot tool both
-// start this way, so the README's picture shows the program as it starts.
+// exists: the version, the desktop's name for it, the texts of the chosen
+// language and the user's decimal separator. main() and the screenshot tool
+// both start this way, so the README's picture shows the program as it
+// starts.
 #pragma once
+
+#include "start/Language.h"
 
 #include <QTranslator>
 
-// The program speaks German whatever the user's language, Qt's own texts
-// ("Aufruf:", the buttons of the boxes, the file dialog) included.
-void InstallGermanQtTexts(QTranslator &texts);
+// The texts of one language for as long as it lives, and Language() set to
+// it: English from the program's translation with Qt's own English, German
+// from the code with Qt's German texts ("Aufruf:", the buttons of the boxes,
+// the file dialog).
+class TProgramTexts {
+public:
+    explicit TProgramTexts(TLanguage language);
+    TProgramTexts(const TProgramTexts &) = delete;
+    TProgramTexts &operator=(const TProgramTexts &) = delete;
+
+private:
+    QTranslator FQtTexts;
+    QTranslator FProgramTexts;
+};
 
 class TProgramStart {
 public:
-    TProgramStart();
+    // The screenshot tool starts in German.
+    explicit TProgramStart(TLanguage language = TLanguage::German);
     TProgramStart(const TProgramStart &) = delete;
     TProgramStart &operator=(const TProgramStart &) = delete;
 
 private:
-    QTranslator FQtTexts;
+    TProgramTexts FTexts;
 };

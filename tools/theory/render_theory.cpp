@@ -1,5 +1,6 @@
-// Renders the picture of the "Theorie" tab (assets/theory.png).
-// Usage: QT_QPA_PLATFORM=offscreen render_theory <output.png>
+// Renders the picture of the "Theorie" tab (assets/theory.png) and its
+// English twin (assets/theory_en.png).
+// Usage: QT_QPA_PLATFORM=offscreen render_theory <output.png> [scale [de|en]]
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -262,12 +263,16 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     // An optional whole factor renders the same layout that much finer, for
-    // screens scaled by it.
-    const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
-    if (argc < 2 || argc > 3 || scale < 1) {
-        std::fprintf(stderr, "usage: %s <output.png> [scale]\n", argv[0]);
+    // screens scaled by it; "en" after it renders the English picture.
+    const int scale = argc >= 3 ? std::atoi(argv[2]) : 1;
+    const QString language = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("de");
+    if (argc < 2 || argc > 4 || scale < 1 || (language != u"de" && language != u"en")) {
+        std::fprintf(stderr, "usage: %s <output.png> [scale [de|en]]\n", argv[0]);
         return 2;
     }
+    // The same formulas in both languages; only the words differ.
+    const bool english = language == u"en";
+    const auto say = [english](const char *de, const char *en) { return english ? en : de; };
 
     const Typesetter ts(kTextPx);
     const Typesetter title(kTitlePx);
@@ -282,44 +287,66 @@ int main(int argc, char **argv)
     };
     const auto fracPre = [&] { return ts.frac("8π^2m_e", "h^2"); };
 
-    add(title.text("Numerische Lösung der Schrödingergleichung beim Wasserstoff:", kBoldUnderline));
-    add(ts.text("zeitunabhängige Schrödingergleichung:", kItalicUnderline));
+    add(title.text(say("Numerische Lösung der Schrödingergleichung beim Wasserstoff:",
+                       "Numerical solution of the Schrödinger equation for hydrogen:"),
+                   kBoldUnderline));
+    add(ts.text(say("zeitunabhängige Schrödingergleichung:", "time-independent Schrödinger equation:"),
+                kItalicUnderline));
     add(ts.row("Ψ″(x,y,z) + ", fracPre(), " · (E − E_{pot}) · ψ(x,y,z) = 0,", ts.space(1.2),
                "E_{pot} = −", ts.frac("e^2", "4πε_0r"), ts.space(1.0),
-               ts.text("(für Wasserstoffatom)", kItalic)),
+               ts.text(say("(für Wasserstoffatom)", "(for the hydrogen atom)"), kItalic)),
         kFormulaIndent);
-    addWrapped("Mit der Variablenseparation nach Radius r und den Raumwinkeln θ und Φ folgt "
-               "für den winkelunabhängiger Radialanteil:",
+    addWrapped(say("Mit der Variablenseparation nach Radius r und den Raumwinkeln θ und Φ folgt "
+                   "für den winkelunabhängiger Radialanteil:",
+                   "Separating the variables into the radius r and the solid angles θ and Φ gives "
+                   "for the angle-independent radial part:"),
                kPlain);
     add(ts.row("Ψ″(r) + ", ts.frac("2", "r"), " · ψ′(r) + ", fracPre(),
                " · (E − E_{pot}) · ψ(r) = 0"),
         kFormulaIndent);
-    add(ts.row("Es wird die ",
-               ts.text("Aufenthaltswahrscheinlichkeit in der Kugelschale ΔV = 4πr^2Δr:", kItalic)));
+    add(ts.row(say("Es wird die ", "The program computes the "),
+               ts.text(say("Aufenthaltswahrscheinlichkeit in der Kugelschale ΔV = 4πr^2Δr:",
+                           "probability in the spherical shell ΔV = 4πr^2Δr:"),
+                       kItalic)));
     add(ts.text("w_1(r) = ψ_1^2(r) · ΔV = ψ_1^2(r) · 4πr^2Δr"), kFormulaIndent);
-    add(ts.text("berechnet. Das steht für den 1s-, 2s- und den 3s-Zustand usw."));
+    add(ts.text(say("berechnet. Das steht für den 1s-, 2s- und den 3s-Zustand usw.",
+                    "This holds for the 1s, 2s and 3s states and so on.")));
     add(nullptr);
-    add(ts.row(ts.text("Numerische Berechnungen", kItalicUnderline),
-               ts.text(" (stabil: E < 0):", kItalic)));
+    add(ts.row(ts.text(say("Numerische Berechnungen", "Numerical calculations"), kItalicUnderline),
+               ts.text(say(" (stabil: E < 0):", " (stable: E < 0):"), kItalic)));
     add(ts.row("Ψ″(r) = ", fracPre(), " · (−E + E_{pot}) · ψ(r) − ", ts.frac("2", "r"),
                " · ψ′(r)"),
         kFormulaIndent);
     add(ts.text("ψ′ = ψ′ + ψ″ · Δr"), kFormulaIndent);
     add(ts.text("ψ = ψ + ψ′ · Δr"), kFormulaIndent);
     add(nullptr);
-    add(ts.text("Die Kugelschale ist üblicherweise Δr = 1 · 10^{−11} m "
-                "(sonst ändern sich die Amplituden von w(r)!) dick."));
-    addWrapped("Die Aufenthaltswahrscheinlichkeit w(r) in der Kugelschale der Dicke Δr gilt als "
-               "richtig, wenn sie für große Werte gegen Null geht.",
+    add(ts.text(say("Die Kugelschale ist üblicherweise Δr = 1 · 10^{−11} m "
+                    "(sonst ändern sich die Amplituden von w(r)!) dick.",
+                    "The spherical shell is usually Δr = 1 · 10^{−11} m thick "
+                    "(otherwise the amplitudes of w(r) change!).")));
+    addWrapped(say("Die Aufenthaltswahrscheinlichkeit w(r) in der Kugelschale der Dicke Δr gilt als "
+                   "richtig, wenn sie für große Werte gegen Null geht.",
+                   "The probability w(r) in the spherical shell of thickness Δr counts as "
+                   "correct when it goes to zero for large values."),
                kBold);
-    addWrapped("Ferner wird sie automatisch so normiert, dass das Integral 1 beträgt.", kBold, true);
-    add(ts.text("Die höheren Elemente werden berechnet, indem man in die Kernladung Z·e einsetzt."));
-    add(ts.row(ts.text("Startwerte", kUnderline), " für E = −13,6057 eV (Grundzustand nach Bohr):"));
-    add(ts.text("n = 100000 Rechenschritte,   r = 0 m,   ψ_1(0) = 1.465625 · 10^{15},   "
-                "ψ_1′(0) = −2.769628 · 10^{25}"));
-    add(ts.text("Der Algorithmus ist sehr stabil gegenüber Veränderungen in ψ und ψ′."));
-    addWrapped("Ziel ist es, die Energieeigenwerte E, die zu den stationären Zuständen gehören, "
-               "herauszuprobieren.",
+    addWrapped(say("Ferner wird sie automatisch so normiert, dass das Integral 1 beträgt.",
+                   "Furthermore it is normalised automatically so that its integral is 1."),
+               kBold, true);
+    add(ts.text(say("Die höheren Elemente werden berechnet, indem man in die Kernladung Z·e einsetzt.",
+                    "The higher elements are calculated by putting in the nuclear charge Z·e.")));
+    add(ts.row(ts.text(say("Startwerte", "Start values"), kUnderline),
+               say(" für E = −13,6057 eV (Grundzustand nach Bohr):",
+                   " for E = −13.6057 eV (ground state after Bohr):")));
+    add(ts.text(say("n = 100000 Rechenschritte,   r = 0 m,   ψ_1(0) = 1.465625 · 10^{15},   "
+                    "ψ_1′(0) = −2.769628 · 10^{25}",
+                    "n = 100000 steps,   r = 0 m,   ψ_1(0) = 1.465625 · 10^{15},   "
+                    "ψ_1′(0) = −2.769628 · 10^{25}")));
+    add(ts.text(say("Der Algorithmus ist sehr stabil gegenüber Veränderungen in ψ und ψ′.",
+                    "The algorithm is very stable against changes in ψ and ψ′.")));
+    addWrapped(say("Ziel ist es, die Energieeigenwerte E, die zu den stationären Zuständen gehören, "
+                   "herauszuprobieren.",
+                   "The aim is to find by trying the energy eigenvalues E that belong to the "
+                   "stationary states."),
                kBold);
 
     // Every ordinary text line gets the same extents, whatever letters it has.
