@@ -40,10 +40,10 @@ QString Readout(int nodes, solver::TEnding ending)
         end = QStringLiteral("klingt ab");
         break;
     case solver::TEnding::RunsAwayUp:
-        end = QStringLiteral("läuft weg nach oben");
+        end = QStringLiteral("Psi läuft weg nach oben");
         break;
     case solver::TEnding::RunsAwayDown:
-        end = QStringLiteral("läuft weg nach unten");
+        end = QStringLiteral("Psi läuft weg nach unten");
         break;
     }
     return (nodes == 1 ? QStringLiteral("1 Knoten") : QStringLiteral("%1 Knoten").arg(nodes)) +

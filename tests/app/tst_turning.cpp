@@ -216,8 +216,8 @@ void TestTurning::readoutTexts_data()
     QTest::addColumn<int>("ending");
     QTest::addColumn<QString>("text");
     QTest::newRow("decays") << 0 << int(solver::TEnding::Decays) << "0 Knoten, klingt ab";
-    QTest::newRow("up") << 1 << int(solver::TEnding::RunsAwayUp) << "1 Knoten, läuft weg nach oben";
-    QTest::newRow("down") << 2 << int(solver::TEnding::RunsAwayDown) << "2 Knoten, läuft weg nach unten";
+    QTest::newRow("up") << 1 << int(solver::TEnding::RunsAwayUp) << "1 Knoten, Psi läuft weg nach oben";
+    QTest::newRow("down") << 2 << int(solver::TEnding::RunsAwayDown) << "2 Knoten, Psi läuft weg nach unten";
 }
 
 void TestTurning::readoutTexts()
