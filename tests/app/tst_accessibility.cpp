@@ -160,7 +160,7 @@ void TestAccessibility::everyFocusableWidgetIsNamed()
     QCOMPARE(NameOf(drv.KeyTarget(Field::Steps)), QString("Schrittzahl"));
     QCOMPARE(NameOf(&drv.WPlot()), QString("Diagramm W(r)"));
     QCOMPARE(NameOf(&drv.PsiPlot()), QString("Diagramm Psi(r)"));
-    QCOMPARE(NameOf(f.TrialLog()->Table()), QString("Protokoll"));
+    QCOMPARE(NameOf(drv.Log().Widget(TLogPageDriver::Control::Table)), QString("Protokoll"));
     QCOMPARE(NameOf(f.Memo1), QString("Lizenztext"));
     QCOMPARE(QAccessible::queryAccessibleInterface(&drv.WPlot())->role(), QAccessible::Graphic);
     QCOMPARE(QAccessible::queryAccessibleInterface(f.TextImage)->role(), QAccessible::Graphic);
@@ -366,7 +366,7 @@ void TestAccessibility::plotDescriptionsFollowTheRuns()
     // Protokoll counts the grey curves drawn: none before a second run.
     drv.SetWmax(50);
     QCOMPARE(QAccessible::queryAccessibleInterface(&drv.WPlot())->text(QAccessible::Description), wText);
-    f.TrialLog()->EarlierCurvesBox()->click();
+    drv.Log().ClickEarlierCurves();
     QCOMPARE(QAccessible::queryAccessibleInterface(&drv.WPlot())->text(QAccessible::Description), wText);
     drv.TypeEnergy(QStringLiteral("-14"));
     drv.PressAutomatic();

@@ -1,8 +1,6 @@
 // "automatisch" and "manuell" end to end through the real window.
 #include "WindowFixture.h"
 
-#include <protocol/TrialLogTable.h>
-
 #include <solver/Constants.h>
 
 #include <QKeyEvent>
@@ -445,7 +443,7 @@ TestCommands::Outcome TestCommands::Try(int field, const QString &text, const QS
     o.draws = WindowFixture::Draws(fx.probabilityCalls);
     const auto &entries = w.Model().Log().Entries();
     if (entries.size() > rows)
-        o.newRow = TTrialLogTable::Cells(entries.back());
+        o.newRow = w.Log().Row(0);
     return o;
 }
 

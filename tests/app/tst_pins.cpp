@@ -6,9 +6,7 @@
 #include "WindowFixture.h"
 
 #include <export/PictureExport.h>
-#include <protocol/TrialLogPage.h>
 
-#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
@@ -306,7 +304,6 @@ void TestPins::vectorText()
 // The Protokoll's CSV text after runs of two elements, a bracket among them.
 void TestPins::logCsv()
 {
-    TForm1 &f = *fx.form;
     TWindowDriver &w = *fx.window;
     for (const char *e : {"-14", "-13,6057", "-13", "-1,5117"}) {
         w.TypeEnergy(QString::fromLatin1(e));
@@ -319,7 +316,7 @@ void TestPins::logCsv()
     w.SetSteps(2000);
     w.PressManual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    const QByteArray csv = f.TrialLog()->CsvText().toUtf8();
+    const QByteArray csv = w.Log().CsvText().toUtf8();
     if (qEnvironmentVariableIsSet("PIN_DUMP")) {
         QFile out(QStringLiteral("/tmp/pin_log.csv"));
         if (out.open(QIODevice::WriteOnly))
@@ -334,8 +331,7 @@ void TestPins::logCsv()
 // grey curves carry their energies (was 0b74d1307da1c775 e46962a93e92dcea).
 void TestPins::earlierCurves()
 {
-    TForm1 &f = *fx.form;
-    f.TrialLog()->EarlierCurvesBox()->click();
+    fx.window->Log().ClickEarlierCurves();
     for (const QString e : {"-14", "-13", "-10", "-13,6057"}) {
         fx.window->TypeEnergy(e);
         fx.window->PressAutomatic();

@@ -6,7 +6,6 @@
 #include "WindowFixture.h"
 
 #include <export/CsvLine.h>
-#include <protocol/TrialLogPage.h>
 #include <session/LogCsv.h>
 #include <session/SessionFile.h>
 #include <session/SessionKeeper.h>
@@ -48,9 +47,9 @@ void Play(WindowFixture &fx, const QStringList &lesson)
             w.SetSteps(a[3].toInt());
             w.PressManual();
         } else if (what == QLatin1String("take")) {
-            fx.form->TrialLog()->OnApply(a[1].toInt());
+            w.Log().TakeOver(a[1].toInt());
         } else if (what == QLatin1String("earlier")) {
-            fx.form->TrialLog()->SetShowEarlierCurves(true);
+            w.Log().SetEarlierCurves(true);
         } else if (what == QLatin1String("mode")) {
             w.SwitchMode(a[1].toInt());
         } else if (what == QLatin1String("wmax")) {
@@ -472,7 +471,7 @@ void TestSession::logCsvOpensAgain()
     QCOMPARE(fx.Errors(), QStringList());
     const QString file = Path(QStringLiteral("Protokoll.csv"));
     fx.dialogAnswer = file;
-    fx.form->TrialLog()->SaveButton()->click();
+    fx.window->Log().ClickSave();
     QByteArray bytes = Contents(file);
     QVERIFY(bytes.startsWith(kUtf8Bom));
     if (!bom)
@@ -487,7 +486,7 @@ void TestSession::logCsvOpensAgain()
         asked << r;
         return std::optional<QString>(file);
     });
-    fresh.form->TrialLog()->OpenButton()->click();
+    fresh.window->Log().ClickOpen();
     QCOMPARE(asked.size(), 1);
     QCOMPARE(choices.size(), 0); // nothing to replace yet
     QCOMPARE(fresh.Errors(), QStringList());
@@ -496,12 +495,12 @@ void TestSession::logCsvOpensAgain()
 
     // Once more: "Anhängen" follows the entries, "Ersetzen" starts over.
     choiceAnswer = 1;
-    fresh.form->TrialLog()->OpenButton()->click();
+    fresh.window->Log().ClickOpen();
     QCOMPARE(choices.size(), 1);
     QCOMPARE(choices[0].options, (QStringList{"Ersetzen", "Anhängen"}));
     QCOMPARE(fresh.form->Model().Log().Entries().size(), 2 * std::size_t(lesson.size() - 1));
     choiceAnswer = 0;
-    fresh.form->TrialLog()->OpenButton()->click();
+    fresh.window->Log().ClickOpen();
     CompareWindows(*fx.form, *fresh.form);
     QCOMPARE(fresh.Errors(), QStringList());
 }

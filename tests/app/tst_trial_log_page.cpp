@@ -1,10 +1,13 @@
 // The page "Protokoll" end to end through the window: rows after completed
 // commands only, brackets, "Übernehmen", clearing, the CSV file, and the
-// earlier curves under the current one.
+// earlier curves under the current one. The page is reached through the
+// window driver; the tests of its own widgets look at them: fonts and
+// geometry in pageSitsBetweenBerechnungAndLizenz, tabOrderAndKeyboard's
+// chain, pageMadeWhenFirstShownIsThePageMadeAtOnce and the widths in
+// columnsFitTheWidth.
 #include "WindowFixture.h"
 
 #include <protocol/TrialLogPage.h>
-#include <protocol/TrialLogTable.h>
 #include <texts/Texts.h>
 #include <export/SaveFileName.h>
 #include <export/UMyPopupmenu.h>
@@ -164,11 +167,13 @@ private slots:
 private:
     TForm1 &F() { return *fx.form; }
     TWindowDriver &W() { return *fx.window; }
+    TLogPageDriver L() { return W().Log(); }
+    // For the tests of the page's own widgets.
     TTrialLogPage &Page() { return *fx.form->TrialLog(); }
     // Types the energy and clicks "automatisch", as a student would.
     void Automatic(const QString &energy);
     void Manual();
-    QStringList Column(int column) const;
+    QStringList Column(int column) { return L().Column(column); }
     WindowFixture fx;
     std::unique_ptr<QTemporaryDir> dir;
 };
@@ -204,15 +209,6 @@ void TestTrialLogPage::Manual()
     W().MouseClickManual();
 }
 
-QStringList TestTrialLogPage::Column(int column) const
-{
-    QStringList out;
-    QTableView *t = fx.form->TrialLog()->Table();
-    for (int r = 0; r < t->model()->rowCount(); ++r)
-        out << t->model()->index(r, column).data().toString();
-    return out;
-}
-
 void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
 {
     QTabBar *bar = F().PageControl1->TabBar();
@@ -224,21 +220,20 @@ void TestTrialLogPage::pageSitsBetweenBerechnungAndLizenz()
     QCOMPARE(F().PageControl1->Pages(2), F().TabSheet4);
     QCOMPARE(Page().font(), F().font());
     QCOMPARE(Page().Table()->font(), F().font());
-    QCOMPARE(Page().Table()->model()->rowCount(), 0);
-    QVERIFY(!Page().EarlierCurvesBox()->isChecked());
-    QCOMPARE(Page().BracketsLabel()->text(), QString("Noch kein Eigenwert eingegrenzt."));
+    QCOMPARE(L().RowCount(), 0);
+    QVERIFY(!L().EarlierCurvesChecked());
+    QCOMPARE(L().Brackets(), QString("Noch kein Eigenwert eingegrenzt."));
     // Some headings on two lines, each whole as the tip.
-    QStringList headings, tips;
-    for (int c = 0; c < Page().Table()->model()->columnCount(); ++c) {
-        headings << Page().Table()->model()->headerData(c, Qt::Horizontal).toString().replace("-\n", "").replace('\n', ' ');
-        tips << Page().Table()->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
-    }
+    QStringList headings;
+    for (QString h : L().Headings())
+        headings << h.replace("-\n", "").replace('\n', ' ');
+    const QStringList tips = L().HeadingTips();
     QCOMPARE(headings, texts::TrialHeadings());
     QCOMPARE(tips, texts::TrialHeadings());
-    for (QWidget *w : std::initializer_list<QWidget *>{Page().Table(), Page().BracketsLabel(), Page().ApplyButton(),
-                                                       Page().ClearButton(), Page().SaveButton(),
-                                                       Page().EarlierCurvesBox()})
-        QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName()));
+    using Control = TLogPageDriver::Control;
+    for (Control c : {Control::Table, Control::Brackets, Control::Apply, Control::Clear, Control::Save,
+                      Control::EarlierCurves})
+        QVERIFY2(!L().ToolTip(c).isEmpty(), qPrintable(L().Widget(c)->objectName()));
     // The page fills its sheet, at any window size.
     F().resize(900, 600);
     QApplication::processEvents();
@@ -250,7 +245,7 @@ void TestTrialLogPage::threeRunsAroundTheGroundState()
     for (const QString e : {"-14", "-13.6057", "-13"})
         Automatic(e);
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table()->model()->rowCount(), 3);
+    QCOMPARE(L().RowCount(), 3);
     QCOMPARE(Column(0), (QStringList{"3", "2", "1"}));
     QCOMPARE(Column(3), (QStringList{"-13", "-13,6057", "-14"}));
     QCOMPARE(Column(1), (QStringList{"automatisch", "automatisch", "automatisch"}));
@@ -264,14 +259,13 @@ void TestTrialLogPage::threeRunsAroundTheGroundState()
     QCOMPARE(Column(11)[1], QString("3,681E-05"));
     QCOMPARE(Column(9), (QStringList{"-", "+", "+"}));
     std::vector<int> signs;
-    for (const auto &e : Page().Calculation().Log().Entries())
+    for (const auto &e : W().Model().Log().Entries())
         signs.push_back(e.analysis.endSign);
     QCOMPARE(signs, (std::vector<int>{1, 1, -1}));
-    QCOMPARE(Page().BracketsLabel()->text(),
-             QString("Eigenwert eingegrenzt: H, 1s (0 Knoten): zwischen -13,6057 und -13 eV"));
+    QCOMPARE(L().Brackets(), QString("Eigenwert eingegrenzt: H, 1s (0 Knoten): zwischen -13,6057 und -13 eV"));
     // The newest row is selected, ready for "Übernehmen".
-    QCOMPARE(Page().Table()->selectionModel()->selectedRows().size(), 1);
-    QCOMPARE(Page().Table()->selectionModel()->selectedRows().front().row(), 0);
+    QCOMPARE(L().SelectedRows().size(), 1);
+    QCOMPARE(L().SelectedRows().front(), 0);
 }
 
 void TestTrialLogPage::noRowForAFailedCommand_data()
@@ -290,7 +284,7 @@ void TestTrialLogPage::noRowForAFailedCommand()
     Automatic("-14");
     Automatic(energy);
     QCOMPARE(fx.Errors(), QStringList{error});
-    QCOMPARE(Page().Table()->model()->rowCount(), 1);
+    QCOMPARE(L().RowCount(), 1);
     QCOMPARE(Column(3), QStringList{"-14"});
 }
 
@@ -301,8 +295,8 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     W().TypePsi0("0.5");
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table()->model()->rowCount(), 2);
-    const QStringList row = TTrialLogTable::Cells(Page().Calculation().Log().Entries().back());
+    QCOMPARE(L().RowCount(), 2);
+    const QStringList row = L().Row(0);
     QCOMPARE(row[1], QString("manuell"));
     QCOMPARE(row[5], QString("400"));
     QCOMPARE(row[6], QString("0,5"));
@@ -310,7 +304,7 @@ void TestTrialLogPage::manualRowKeepsItsFields()
     W().TypeRange("abc");
     Manual();
     QCOMPARE(fx.Errors(), QStringList{" Der maximale X-Wert ist unsinnig! "});
-    QCOMPARE(Page().Table()->model()->rowCount(), 2);
+    QCOMPARE(L().RowCount(), 2);
 }
 
 // The ten bytes of each extended real; the padding is left out.
@@ -324,28 +318,33 @@ bool SameBits(std::span<const long double> a, std::span<const long double> b)
     return true;
 }
 
-// Select a row by keyboard, "Übernehmen": element, energy, range, start
-// values and step count go back, nothing runs; "manuell" then gives the
-// row's run again, to the bit. -4,4 eV is estimated at 7 · 130 pm, whose
+// Select a row by keyboard or mouse, "Übernehmen": element, energy, range,
+// start values and step count go back, nothing runs; "manuell" then gives
+// the row's run again, to the bit. -4,4 eV is estimated at 7 · 130 pm, whose
 // text "910" read back is another real than the estimate's.
 void TestTrialLogPage::applyRestoresTheRun_data()
 {
     QTest::addColumn<int>("rowsDown"); // from the newest row
+    QTest::addColumn<bool>("byMouse");
     QTest::addColumn<int>("element");
     QTest::addColumn<QString>("energy");
     QTest::addColumn<QString>("range");
     QTest::addColumn<QString>("psi0");
     QTest::addColumn<QString>("dpsi0");
     QTest::addColumn<int>("steps");
-    QTest::newRow("manuell_row") << 0 << 1 << "-50" << "300" << "1,5" << "-4,57217E+09" << 2000;
-    QTest::newRow("automatisch_row_range_off_its_text") << 1 << 0 << "-4,4" << "910" << "2,41949E-01"
+    QTest::newRow("manuell_row") << 0 << false << 1 << "-50" << "300" << "1,5" << "-4,57217E+09" << 2000;
+    QTest::newRow("automatisch_row_range_off_its_text") << 1 << false << 0 << "-4,4" << "910" << "2,41949E-01"
                                                          << "-4,57217E+09" << 100000;
-    QTest::newRow("automatisch_row") << 2 << 0 << "-14" << "390" << "5,76409E-01" << "-1,08925E+10" << 100000;
+    QTest::newRow("automatisch_row") << 2 << false << 0 << "-14" << "390" << "5,76409E-01" << "-1,08925E+10"
+                                     << 100000;
+    QTest::newRow("automatisch_row_by_mouse") << 1 << true << 0 << "-4,4" << "910" << "2,41949E-01"
+                                              << "-4,57217E+09" << 100000;
 }
 
 void TestTrialLogPage::applyRestoresTheRun()
 {
     QFETCH(int, rowsDown);
+    QFETCH(bool, byMouse);
     QFETCH(int, element);
     QFETCH(QString, energy);
     QFETCH(QString, range);
@@ -357,13 +356,13 @@ void TestTrialLogPage::applyRestoresTheRun()
     const auto keep = [&] {
         const auto w = W().WPlot().Samples();
         const auto psi = W().PsiPlot().Samples();
-        runs[Page().Calculation().Log().Entries().back().number] = {{w.begin(), w.end()}, {psi.begin(), psi.end()}};
+        runs[W().Model().Log().Entries().back().number] = {{w.begin(), w.end()}, {psi.begin(), psi.end()}};
     };
     Automatic("-14");
     keep();
     Automatic("-4,4");
     keep();
-    QVERIFY(rtl::fp::Mul(910.0L, solver::kPicometresToMetres) != Page().Calculation().Log().Entries().back().xmax);
+    QVERIFY(rtl::fp::Mul(910.0L, solver::kPicometresToMetres) != W().Model().Log().Entries().back().xmax);
     W().ChooseElement(1);
     W().TypeRange("300");
     W().TypePsi0("1,5");
@@ -384,12 +383,13 @@ void TestTrialLogPage::applyRestoresTheRun()
 
     W().OpenLog();
     QApplication::processEvents();
-    Page().Table()->setFocus();
-    QTest::keyClick(Page().Table(), Qt::Key_Home);
-    for (int i = 0; i < rowsDown; ++i)
-        QTest::keyClick(Page().Table(), Qt::Key_Down);
-    const model::TrialEntry row = Page().Calculation().Log().Entries()[static_cast<std::size_t>(2 - rowsDown)];
-    QTest::mouseClick(Page().ApplyButton(), Qt::LeftButton);
+    if (byMouse)
+        L().MouseClickRow(rowsDown);
+    else
+        L().SelectRowByKeys(rowsDown);
+    const model::TrialEntry row = W().Model().Log().Entries()[static_cast<std::size_t>(2 - rowsDown)];
+    const QStringList shown = L().Row(rowsDown);
+    L().MouseClickApply();
 
     QCOMPARE(W().NuclearCharge(), element + 1);
     QCOMPARE(W().ElementName(), W().ListedElement(element));
@@ -401,22 +401,22 @@ void TestTrialLogPage::applyRestoresTheRun()
     QCOMPARE(W().Steps(), steps);
     QVERIFY(W().CalculatorOpen());
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), draws);
-    QCOMPARE(Page().Table()->model()->rowCount(), 3);
+    QCOMPARE(L().RowCount(), 3);
     QVERIFY(fx.Errors().isEmpty());
 
     Manual();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    const model::TrialEntry &again = Page().Calculation().Log().Entries().back();
+    const model::TrialEntry &again = W().Model().Log().Entries().back();
     QCOMPARE(again.command, model::TTrialCommand::Manual);
     QVERIFY(SameBits({&again.xmax, 1}, {&row.xmax, 1}));
     QVERIFY(SameBits(W().WPlot().Samples(), runs[row.number].first));
     QVERIFY(SameBits(W().PsiPlot().Samples(), runs[row.number].second));
-    QCOMPARE(TTrialLogTable::Cells(again).mid(2), TTrialLogTable::Cells(row).mid(2));
+    QCOMPARE(L().Row(0).mid(2), shown.mid(2));
 
     // Once the student edits the range, it is the typed one again.
     W().TypeKeys(TWindowDriver::Field::Range, range);
     Manual();
-    QCOMPARE(Page().Calculation().Log().Entries().back().xmax, rtl::fp::Mul(range.toInt() * 1.0L, solver::kPicometresToMetres));
+    QCOMPARE(W().Model().Log().Entries().back().xmax, rtl::fp::Mul(range.toInt() * 1.0L, solver::kPicometresToMetres));
 }
 
 void TestTrialLogPage::clearAsks_data()
@@ -433,13 +433,13 @@ void TestTrialLogPage::clearAsks()
     Automatic("-13");
     fx.confirmAnswer = yes ? vcl::mrYes : vcl::mrNo;
     fx.boxes.clear();
-    QTest::mouseClick(Page().ClearButton(), Qt::LeftButton);
+    L().MouseClickClear();
     QCOMPARE(fx.boxes.size(), qsizetype{1});
     QCOMPARE(fx.boxes[0].kind, vcl::TBoxKind::Confirmation);
     QCOMPARE(fx.boxes[0].text, QString("Protokoll leeren?"));
-    QCOMPARE(Page().Table()->model()->rowCount(), yes ? 0 : 2);
-    QCOMPARE(Page().Calculation().Earlier().Runs(), std::size_t{yes ? 0u : 2u});
-    QCOMPARE(Page().BracketsLabel()->text().startsWith("Eigenwert"), !yes);
+    QCOMPARE(L().RowCount(), yes ? 0 : 2);
+    QCOMPARE(W().Model().Earlier().Runs(), std::size_t{yes ? 0u : 2u});
+    QCOMPARE(L().Brackets().startsWith("Eigenwert"), !yes);
     if (yes) {
         Automatic("-15");
         QCOMPARE(Column(0), QStringList{"1"});
@@ -467,7 +467,7 @@ void TestTrialLogPage::csvRoundTrip()
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
 
     fx.dialogAnswer = QStringLiteral("versuche"); // the dialog adds ".csv"
-    QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
+    L().MouseClickSave();
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
     QFile file(dir->filePath("Daten/versuche.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -478,12 +478,8 @@ void TestTrialLogPage::csvRoundTrip()
     const QList<QStringList> rows = ParseCsv(text, separator);
     QCOMPARE(rows.size(), 5);
     QCOMPARE(rows[0], texts::TrialHeadings());
-    for (int r = 0; r < 2; ++r) {
-        QStringList shown;
-        for (int c = 0; c < Page().Table()->model()->columnCount(); ++c)
-            shown << Page().Table()->model()->index(r, c).data().toString();
-        QCOMPARE(rows[r + 1], shown);
-    }
+    for (int r = 0; r < 2; ++r)
+        QCOMPARE(rows[r + 1], L().Row(r));
     // The three maxima of 3s in one field, quoted where the separator is ";".
     QCOMPARE(rows[2][13], decimal == ',' ? QString("39,17 pm; 221,5 pm; 691,9 pm") : QString("39.17 pm; 221.5 pm; 691.9 pm"));
     QCOMPARE(text.contains("\"39,17 pm; 221,5 pm; 691,9 pm\""), decimal == ',');
@@ -491,7 +487,7 @@ void TestTrialLogPage::csvRoundTrip()
     // Under the rows and an empty line, the bracket as the page shows it,
     // quoted where the separator is ",".
     QCOMPARE(rows[3], QStringList{""});
-    QCOMPARE(rows[4], QStringList{Page().BracketsLabel()->text()});
+    QCOMPARE(rows[4], QStringList{L().Brackets()});
     QCOMPARE(rows[4][0], decimal == ',' ? QString("Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -13 und -1,5117 eV")
                                         : QString("Eigenwert eingegrenzt: H, 2s (1 Knoten): zwischen -13 und -1.5117 eV"));
     QCOMPARE(text.endsWith("eV\"\n"), decimal == '.');
@@ -505,7 +501,7 @@ void TestTrialLogPage::csvFailureLeavesTheOldFile()
     Automatic("-14");
     QDir(dir->path()).mkpath("Daten/ordner.csv");
     fx.dialogAnswer = QStringLiteral("ordner.csv");
-    QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
+    L().MouseClickSave();
     QCOMPARE(fx.Errors().size(), 1);
     QVERIFY2(fx.Errors()[0].startsWith("Datei \"" + QDir::toNativeSeparators(dir->filePath("Daten/ordner.csv")) +
                                        "\" kann nicht erstellt werden. "),
@@ -518,13 +514,13 @@ void TestTrialLogPage::csvFailureLeavesTheOldFile()
     old.close();
     fx.confirmAnswer = vcl::mrNo;
     fx.dialogAnswer = QStringLiteral("alt.csv");
-    QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
+    L().MouseClickSave();
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("alt\n"));
     old.close();
     QCOMPARE(QDir(dir->filePath("Daten")).entryList(QDir::Files), QStringList{"alt.csv"});
     fx.confirmAnswer = vcl::mrYes;
-    QTest::mouseClick(Page().SaveButton(), Qt::LeftButton);
+    L().MouseClickSave();
     QVERIFY(old.open(QIODevice::ReadOnly));
     QVERIFY(old.readAll().startsWith("\xEF\xBB\xBFNr.;Befehl;"));
 }
@@ -542,7 +538,7 @@ void TestTrialLogPage::markersAndLogAgree()
     for (const auto &c : fx.probabilityCalls)
         if (c.kind == vcl::TCanvasCall::Kind::TextOut && c.font.Color == vcl::clBlue)
             labels << c.text;
-    const solver::RunAnalysis &a = Page().Calculation().Log().Entries().back().analysis;
+    const solver::RunAnalysis &a = W().Model().Log().Entries().back().analysis;
     QCOMPARE(a.maximaCount, labels.size());
     QVERIFY(labels.size() > int(solver::kKeptMaxima));
     QStringList kept;
@@ -571,13 +567,14 @@ void TestTrialLogPage::tabOrderAndKeyboard()
         QCOMPARE(QApplication::focusWidget(), chain[i]);
     }
     // Rows by the arrow keys; space toggles the box.
-    QTest::keyClick(Page().Table(), Qt::Key_Down);
-    QCOMPARE(Page().Table()->selectionModel()->selectedRows().front().row(), 1);
-    QTest::keyClick(Page().Table(), Qt::Key_Up);
-    QCOMPARE(Page().Table()->selectionModel()->selectedRows().front().row(), 0);
-    Page().EarlierCurvesBox()->setFocus();
-    QTest::keyClick(Page().EarlierCurvesBox(), Qt::Key_Space);
-    QVERIFY(Page().EarlierCurvesBox()->isChecked());
+    using Control = TLogPageDriver::Control;
+    L().PressKey(Control::Table, Qt::Key_Down);
+    QCOMPARE(L().SelectedRows().front(), 1);
+    L().PressKey(Control::Table, Qt::Key_Up);
+    QCOMPARE(L().SelectedRows().front(), 0);
+    L().Focus(Control::EarlierCurves);
+    L().PressKey(Control::EarlierCurves, Qt::Key_Space);
+    QVERIFY(L().EarlierCurvesChecked());
 }
 
 namespace {
@@ -641,15 +638,15 @@ void TestTrialLogPage::pageMadeWhenFirstShownIsThePageMadeAtOnce_data()
 void TestTrialLogPage::pageMadeWhenFirstShownIsThePageMadeAtOnce()
 {
     QFETCH(QStringList, energies);
-    QVERIFY(!Page().Built());
+    QVERIFY(!L().Made());
     for (const QString &e : energies)
         Automatic(e);
-    QVERIFY(!Page().Built());
+    QVERIFY(!L().Made());
     W().OpenLog();
     QApplication::processEvents();
-    QVERIFY(Page().Built());
-    QVERIFY(Page().Table()->isVisible());
-    QVERIFY(Page().EarlierCurvesBox()->isVisible());
+    QVERIFY(L().Made());
+    QVERIFY(L().Shown(TLogPageDriver::Control::Table));
+    QVERIFY(L().Shown(TLogPageDriver::Control::EarlierCurves));
     QCOMPARE(Page().Table()->geometry().top(), Page().contentsRect().top() + Page().layout()->contentsMargins().top());
     const PageState lazy = StateOf(F());
 
@@ -680,21 +677,21 @@ void TestTrialLogPage::earlierCurvesOffKeepsThePixels()
         W().ClickAutomatic();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Table()->model()->rowCount(), 4);
+    QCOMPARE(L().RowCount(), 4);
     QCOMPARE(QString(BitmapDigest(W().WPlot().Bitmap())), QString("17ceb23b219ad823"));
     QCOMPARE(QString(BitmapDigest(W().PsiPlot().Bitmap())), QString("d511d5532f7c7eda"));
     // On and off again: the same picture.
-    Page().EarlierCurvesBox()->click();
-    QVERIFY(Page().EarlierCurvesBox()->isChecked());
+    L().ClickEarlierCurves();
+    QVERIFY(L().EarlierCurvesChecked());
     QVERIFY(QString(BitmapDigest(W().WPlot().Bitmap())) != QString("17ceb23b219ad823"));
-    Page().EarlierCurvesBox()->click();
+    L().ClickEarlierCurves();
     QCOMPARE(QString(BitmapDigest(W().WPlot().Bitmap())), QString("17ceb23b219ad823"));
     QCOMPARE(QString(BitmapDigest(W().PsiPlot().Bitmap())), QString("d511d5532f7c7eda"));
 }
 
 void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
 {
-    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    L().MouseClickEarlierCurves();
     Automatic("-13,6057");
     // The plot's own curve is no earlier curve: nothing grey yet.
     for (const auto &c : fx.probabilityCalls)
@@ -709,7 +706,7 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
         if (t.font.Color == kLabelGrey)
             labels.push_back(t.box);
     QCOMPARE(labels.size(), std::size_t{5});
-    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    L().MouseClickEarlierCurves();
     const QImage without = W().WPlot().Bitmap().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(with.size(), without.size());
     // Draw paints the control's area; a bitmap made larger before the
@@ -729,7 +726,7 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
             grey += b == kGrey;
         }
     QVERIFY(grey > 1000);
-    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    L().MouseClickEarlierCurves();
 
     // Grey strokes come before the first red one; five curves, each one
     // stroke, the oldest of six earlier ones (-15) left out.
@@ -762,7 +759,7 @@ void TestTrialLogPage::earlierCurvesOnLieUnderTheRedCurve()
 
 void TestTrialLogPage::earlierCurvesOfTheSameElementOnly()
 {
-    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    L().MouseClickEarlierCurves();
     Automatic("-14");
     W().ChooseElement(1);
     fx.probabilityCalls.clear();
@@ -801,7 +798,7 @@ void TestTrialLogPage::earlierCurvesInTheVectorDrawing()
     };
     const QImage off = vector();
     QVERIFY(!off.isNull());
-    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    L().MouseClickEarlierCurves();
     const QImage on = vector();
     QVERIFY(!on.isNull());
     // Edges may be smoothed; the strokes themselves are the light grey.
@@ -830,7 +827,7 @@ void TestTrialLogPage::earlierCurvesLabelledClearOfThePlotsTexts()
 {
     QFETCH(int, mode);
     QFETCH(QStringList, energies);
-    Page().SetShowEarlierCurves(true);
+    L().SetEarlierCurves(true);
     W().MouseClickMode(mode);
     for (const QString &e : energies)
         Automatic(e);
@@ -879,7 +876,7 @@ void TestTrialLogPage::earlierCurvesLabelledClearOfThePlotsTexts()
         plot.Bitmap().save(QStringLiteral("/tmp/labels_%1.png").arg(QTest::currentDataTag()));
 
     // Off: no label, no grey.
-    Page().SetShowEarlierCurves(false);
+    L().SetEarlierCurves(false);
     for (const Text &t : TextsOfLastDraw(calls, plot))
         QVERIFY(t.font.Color != kLabelGrey);
     QVERIFY(GreyEnds(calls, plot).empty());
@@ -891,7 +888,7 @@ void TestTrialLogPage::earlierCurvesSwitchedFromTheMenu()
 {
     Automatic("-14");
     Automatic("-13");
-    QVERIFY(!Page().Built());
+    QVERIFY(!L().Made());
     TMyPopupmenu *menu = F().Menu();
     vcl::TMenuItem *item = menu->EarlierCurvesItem();
     const auto choose = [&](QWidget *picture) {
@@ -908,22 +905,22 @@ void TestTrialLogPage::earlierCurvesSwitchedFromTheMenu()
     fx.probabilityCalls.clear();
     choose(&W().WPlot());
     QVERIFY(item->isChecked());
-    QVERIFY(Page().ShowEarlierCurves());
+    QVERIFY(L().EarlierCurvesOn());
     QVERIFY(!GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
-    QVERIFY(!Page().Built());
-    QVERIFY(Page().EarlierCurvesBox()->isChecked()); // made now, as switched
+    QVERIFY(!L().Made());
+    QVERIFY(L().EarlierCurvesChecked()); // made now, as switched
 
     W().OpenLog();
     QApplication::processEvents();
-    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    L().MouseClickEarlierCurves();
     QVERIFY(!item->isChecked());
     QVERIFY(GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
-    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    L().MouseClickEarlierCurves();
     QVERIFY(item->isChecked());
     W().OpenCalculator();
     QApplication::processEvents();
     choose(&W().WPlot());
-    QVERIFY(!Page().EarlierCurvesBox()->isChecked());
+    QVERIFY(!L().EarlierCurvesChecked());
     QVERIFY(GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
 
     // Not on the theory picture.
@@ -948,7 +945,7 @@ void TestTrialLogPage::earlierCurvesAreTheCalculationsOption()
     options.earlierCurves = true;
     fx.probabilityCalls.clear();
     calculation.SetOptions(options);
-    QVERIFY(Page().EarlierCurvesBox()->isChecked());
+    QVERIFY(L().EarlierCurvesChecked());
     QVERIFY(F().Menu()->EarlierCurvesItem()->isChecked());
     QVERIFY(!GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
 
@@ -956,9 +953,9 @@ void TestTrialLogPage::earlierCurvesAreTheCalculationsOption()
     fx.probabilityCalls.clear();
     calculation.SetOptions(options);
     QCOMPARE(WindowFixture::Draws(fx.probabilityCalls), 0);
-    QVERIFY(Page().EarlierCurvesBox()->isChecked());
+    QVERIFY(L().EarlierCurvesChecked());
 
-    QTest::mouseClick(Page().EarlierCurvesBox(), Qt::LeftButton);
+    L().MouseClickEarlierCurves();
     QVERIFY(!calculation.Options().earlierCurves);
     QVERIFY(!F().Menu()->EarlierCurvesItem()->isChecked());
     QVERIFY(GreyEnds(fx.probabilityCalls, W().WPlot()).empty());
@@ -969,15 +966,15 @@ void TestTrialLogPage::earlierCurvesAreTheCalculationsOption()
 void TestTrialLogPage::fiveMillionStepRunsCostKilobytes()
 {
     Automatic("-13,6057");
-    Page().ClearButton()->click();
+    L().ClickClear();
     W().SetSteps(1000000);
     for (const QString e : {"-15", "-14", "-13", "-12", "-11"}) {
         W().TypeEnergy(e);
         Manual();
     }
     QVERIFY2(fx.Errors().isEmpty(), qPrintable(fx.Errors().join('|')));
-    QCOMPARE(Page().Calculation().Earlier().Runs(), std::size_t{5});
-    const std::size_t kept = Page().Calculation().Earlier().StoredBytes();
+    QCOMPARE(W().Model().Earlier().Runs(), std::size_t{5});
+    const std::size_t kept = W().Model().Earlier().StoredBytes();
     const std::size_t full = std::size_t{5} * 2 * 1000001 * sizeof(long double);
     qInfo("five 1e6-step runs: %zu bytes kept (%.1f KiB), %zu bytes of samples (%.1f MiB)", kept, kept / 1024.0,
           full, full / 1048576.0);
@@ -1030,7 +1027,7 @@ void TestTrialLogPage::columnsFitTheWidth()
     QCOMPARE(t->verticalScrollBar()->isVisible(), runs >= 30);
     QVERIFY(!t->horizontalScrollBar()->isVisible());
     QCOMPARE(t->horizontalScrollBar()->maximum(), 0);
-    const int last = t->model()->columnCount() - 1;
+    const int last = L().ColumnCount() - 1;
     int sum = 0;
     for (int c = 0; c <= last; ++c)
         sum += header->sectionSize(c);
@@ -1038,12 +1035,12 @@ void TestTrialLogPage::columnsFitTheWidth()
     const QFontMetrics fm(t->font());
     for (int c = 0; c <= last; ++c) {
         QVERIFY2(header->sectionSizeHint(c) <= header->sectionSize(c), qPrintable(QString::number(c)));
-        for (int r = 0; r < t->model()->rowCount(); ++r) {
-            const QString text = t->model()->index(r, c).data().toString();
+        for (int r = 0; r < L().RowCount(); ++r) {
+            const QString text = L().Cell(r, c);
             // The last column takes what the others leave: five maxima, or
             // three beside extreme texts, may end in "…"; the tip has them.
             if (c == last && (extreme || text.count(';') > 2))
-                QCOMPARE(t->model()->index(r, c).data(Qt::ToolTipRole).toString(), text);
+                QCOMPARE(L().CellTip(r, c), text);
             else
                 QVERIFY2(fm.horizontalAdvance(text) + 6 <= header->sectionSize(c), qPrintable(text));
         }

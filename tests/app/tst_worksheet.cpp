@@ -7,7 +7,6 @@
 
 #include <export/SampleExport.h>
 #include <export/SaveFileName.h>
-#include <protocol/TrialLogPage.h>
 #include <export/UMyPopupmenu.h>
 
 #include <vcl/Choice.h>
@@ -853,7 +852,7 @@ void TestWorksheet::shortcuts()
         w.OpenCalculator();
     QWidget *focus = page == "Theorie"     ? f.Button2
                      : page == "Lizenz"    ? f.Button5
-                     : page == "Protokoll" ? static_cast<QWidget *>(f.TrialLog()->SaveButton())
+                     : page == "Protokoll" ? w.Log().Widget(TLogPageDriver::Control::Save)
                                            : f.Button1;
     focus->setFocus();
     QApplication::processEvents();
@@ -876,7 +875,7 @@ void TestWorksheet::shortcuts()
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].fileName, picture);
         QCOMPARE(requests[0].filter, QString("CSV|*.csv"));
-        QCOMPARE(CsvContents(Data() + "/Taste.png"), f.TrialLog()->CsvText().toUtf8());
+        QCOMPARE(CsvContents(Data() + "/Taste.png"), w.Log().CsvText().toUtf8());
         QCOMPARE(printRequests, 0);
         fx.TearDown();
         return;

@@ -2,6 +2,8 @@
 // GUI tests go through here rather than through TForm1's fields.
 #pragma once
 
+#include "LogPageDriver.h"
+
 #include <window/URadivon.h>
 #include <plots/UFunction.h>
 #include <window/UMySpinEdit.h>
@@ -169,6 +171,9 @@ public:
     TFunction &PsiPlot() const { return *F.Psi(); }
     vcl::TImage &TheoryPicture() const { return *F.TextImage; }
     const model::Calculation &Model() const { return F.Model(); }
+
+    // The page "Protokoll"; OpenLog shows it.
+    TLogPageDriver Log() const { return TLogPageDriver(F); }
 
 private:
     vcl::TLabeledEdit *Edit(Field field) const
