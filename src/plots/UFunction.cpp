@@ -443,10 +443,21 @@ void TFunction::DrawMaximumMarkers(long double dx)
     std::optional<std::int32_t> axisRow;
     const int labelTop = MarkerLabelTop(area);
     // Neighbouring maxima mostly share their label: it is written once.
+    // The labels follow from the indices and dx alone; a redraw of the same
+    // run at the same spacing takes them as made before.
+    const std::vector<std::int32_t> &at = Maxima();
+    std::vector<QString> &labels = FMaxima.labels;
+    const bool made = !labels.empty() && labels.size() == at.size() && FMaxima.labelsDx == dx && std::signbit(FMaxima.labelsDx) == std::signbit(dx);
+    if (!made) {
+        labels.clear();
+        labels.reserve(at.size());
+        FMaxima.labelsDx = dx;
+    }
     QString label;
     std::optional<FourDigits> labelDigits;
     TDecade decade;
-    for (const std::int32_t i : Maxima()) {
+    for (std::size_t j = 0; j < at.size(); ++j) {
+        const std::int32_t i = at[j];
         const long double x = fp::Mul(static_cast<long double>(i), dx);
         FPx = area.Column(x);
         if (!axisRow)
@@ -458,12 +469,15 @@ void TFunction::DrawMaximumMarkers(long double dx)
         canvas.LineTo(FPx, FPy);
         FPx = axisX; // the axis point again, as mapped above
         FPy = axisY;
-        const long double pm = fp::Mul(x, solver::kMetresToPicometres);
-        const std::optional<FourDigits> digits = QuickFourDigits(pm, decade);
-        if (!digits || digits != labelDigits)
-            label = Label(pm, 4, 1) + QStringLiteral(" pm");
-        labelDigits = digits;
-        canvas.TextOut(Shift(FPx, -20), labelTop, label);
+        if (!made) {
+            const long double pm = fp::Mul(x, solver::kMetresToPicometres);
+            const std::optional<FourDigits> digits = QuickFourDigits(pm, decade);
+            if (!digits || digits != labelDigits)
+                label = Label(pm, 4, 1) + QStringLiteral(" pm");
+            labelDigits = digits;
+            labels.push_back(label);
+        }
+        canvas.TextOut(Shift(FPx, -20), labelTop, labels[j]);
     }
 
     canvas.Pen().Width = 2;

@@ -151,5 +151,8 @@ private:
         const rtl::SampleBuffer *samples = nullptr;
         std::uint64_t version = 0;
         std::vector<std::int32_t> at;
+        // Their labels at the spacing dx they were made for (none: empty).
+        long double labelsDx = 0;
+        std::vector<QString> labels;
     } FMaxima;
 };
