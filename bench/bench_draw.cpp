@@ -97,6 +97,32 @@ void BM_DrawManyMaxima(benchmark::State &state)
         plot->Draw(title);
 }
 
+// What the student waits for at the many-maxima run: a keystroke in "Wmax
+// in %" (11 and 12 in turn) and the W/psi switch, each with the repaint it
+// causes. Goal: at most 50 ms. Arg: which case, as above.
+void BM_WmaxKeystrokeManyMaxima(benchmark::State &state)
+{
+    TForm1 &form = ManyMaximaForm(static_cast<int>(state.range(0)));
+    form.RadioGroup1->SetItemIndex(0);
+    int value = 11;
+    for (auto _ : state) {
+        value = value == 11 ? 12 : 11;
+        form.Wmax()->SetValue(value);
+        QApplication::processEvents();
+    }
+}
+
+void BM_DisplaySwitchManyMaxima(benchmark::State &state)
+{
+    TForm1 &form = ManyMaximaForm(static_cast<int>(state.range(0)));
+    int mode = form.RadioGroup1->ItemIndex();
+    for (auto _ : state) {
+        mode = 1 - mode;
+        form.RadioGroup1->SetItemIndex(mode);
+        QApplication::processEvents();
+    }
+}
+
 void BM_Integrate(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -150,6 +176,8 @@ BENCHMARK(BM_DescribePlot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawWorstWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawManyMaxima)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WmaxKeystrokeManyMaxima)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisplaySwitchManyMaxima)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Integrate)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

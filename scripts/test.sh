@@ -20,8 +20,9 @@ if [ "$1" = "tsan" ]; then
     # The run analysis, the CSV writer and the convergence study start
     # threads; these tests drive them (the model's commands, the analysis,
     # the exports, the study job and the pages that start one, turning the
-    # energy).
-    tests="tst_model tst_evaluation tst_live tst_trial_log tst_run_analysis tst_solver tst_worksheet tst_commands tst_convergence tst_evaluation_page tst_trial_log_page tst_turning"
+    # energy). tst_tsan_canary races on purpose and passes only when the
+    # race is reported: a check that the check works.
+    tests="tst_tsan_canary tst_model tst_evaluation tst_live tst_trial_log tst_run_analysis tst_solver tst_worksheet tst_commands tst_convergence tst_evaluation_page tst_trial_log_page tst_turning"
     cmake -S . -B build-tsan -G Ninja -DWASSERSTOFF_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build-tsan --target $tests
     cd build-tsan

@@ -27,6 +27,8 @@ namespace {
 
 // Exit code for a command line the program does not understand.
 constexpr int kUsageError = 2;
+// Exit code when there is no display to show the window on.
+constexpr int kNoDisplay = 1;
 
 // Ends the event loop once the window has painted for the first time,
 // without the closing question: the installed package's smoke check.
@@ -155,6 +157,14 @@ int main(int argc, char *argv[])
     const TLanguage language = early.Language().value_or(DesktopLanguage());
     if (const std::optional<int> exitCode = AnswerBeforeAnyWindow(argc, argv, early, understood, language))
         return *exitCode;
+    // Qt would abort with its own English lines (and 134) as the first
+    // application object is made, the zoom's probe included.
+    if (!MayHaveDisplay(ArgumentsOf(argc, argv))) {
+        std::fputs("wasserstoff: Keine Anzeige gefunden (DISPLAY, WAYLAND_DISPLAY); das Fenster braucht eine "
+                   "Desktop-Sitzung.\n",
+                   stderr);
+        return kNoDisplay;
+    }
     ApplyZoom(argc, argv);
 
     QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -30,7 +31,15 @@ void AdviseHugePages(void *p, std::size_t bytes)
 
 } // namespace
 
-SampleBuffer::SampleBuffer(std::int32_t count) { Resize(count); }
+// Every buffer starts its versions past all versions any buffer has had (a
+// buffer makes far fewer than 2^40 changes), so a buffer made where a gone
+// one lay never shows one of its versions.
+SampleBuffer::SampleBuffer(std::int32_t count)
+{
+    static std::atomic<std::uint64_t> next{1};
+    FVersion = next.fetch_add(1, std::memory_order_relaxed) << 40;
+    Resize(count);
+}
 
 SampleBuffer::~SampleBuffer()
 {

@@ -45,6 +45,7 @@ public:
         return {FValues, static_cast<std::size_t>(FCount) + 1};
     }
     // Grows with every change: equal versions of one buffer, equal samples.
+    // No buffer made later repeats a version of one made before.
     std::uint64_t Version() const { return FVersion; }
     // Bytes mapped, a whole number of pages.
     std::size_t MappedBytes() const { return FBytes; }

@@ -74,6 +74,7 @@ TImage::~TImage() = default;
 
 TCanvas &TImage::Canvas()
 {
+    RunWaitingDrawing();
     if (!FCanvas) {
         if (FBitmap.isNull())
             FBitmap = WhiteBitmap(QSize(std::max(1, width()), std::max(1, height())));
@@ -100,6 +101,7 @@ TCanvas &TImage::Canvas()
 
 void TImage::SetPicture(const QImage &picture, const QImage &finer)
 {
+    FWaiting = nullptr;
     FCanvas.reset();
     FDisplay = finer;
     FFinerFile.clear();
@@ -115,8 +117,26 @@ void TImage::SetPicture(const QImage &picture, const QString &finerFile)
     FFinerFile = finerFile;
 }
 
+void TImage::DrawWhenWanted(std::function<void(TCanvas &)> draw)
+{
+    RunWaitingDrawing();
+    FWaiting = std::move(draw);
+    update();
+}
+
+void TImage::RunWaitingDrawing() const
+{
+    if (!FWaiting)
+        return;
+    const std::function<void(TCanvas &)> draw = std::move(FWaiting);
+    FWaiting = nullptr;
+    auto *self = const_cast<TImage *>(this);
+    draw(self->Canvas());
+}
+
 void TImage::paintEvent(QPaintEvent *)
 {
+    RunWaitingDrawing();
     ReleaseSharedWhite();
     if (FBitmap.isNull())
         return;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -26,11 +27,19 @@ public:
     ~TImage() override;
 
     TCanvas &Canvas();
-    const QImage &Bitmap() const { return FBitmap; }
+    const QImage &Bitmap() const
+    {
+        RunWaitingDrawing();
+        return FBitmap;
+    }
     // What a screen scaled by a whole factor shows instead of the bitmap:
     // the canvas's drawing or the picture's rendering that much finer
     // (null when there is none).
-    const QImage &Display() const { return FDisplay; }
+    const QImage &Display() const
+    {
+        RunWaitingDrawing();
+        return FDisplay;
+    }
     // The factor; 0 (the default) takes the screen's when the canvas is
     // first used.
     void SetDisplayScale(int scale) { FDisplayScale = scale; }
@@ -47,11 +56,23 @@ public:
 
     TMouseEvent OnMouseDown;
 
+    // A drawing that waits until its picture is wanted: draw runs on the
+    // canvas when the picture is next read (Bitmap, Display, Canvas) or
+    // painted, so every reader finds it drawn. An older waiting drawing
+    // runs first; a new picture drops it.
+    void DrawWhenWanted(std::function<void(TCanvas &)> draw);
+    bool HasWaitingDrawing() const { return static_cast<bool>(FWaiting); }
+    // For a drawing that covers every pixel the waiting one would touch.
+    void DropWaitingDrawing() { FWaiting = nullptr; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void RunWaitingDrawing() const;
+
+    mutable std::function<void(TCanvas &)> FWaiting;
     QImage FBitmap;
     QImage FDisplay;
     QString FFinerFile; // not decoded yet

@@ -352,6 +352,9 @@ struct TTextCache {
     // Labels differ in a few digits; beyond this many texts of one font the
     // cache starts afresh rather than grow without bound.
     static constexpr qsizetype kMaxTexts = 1 << 14;
+    // Advances are small; a plot's maximum labels (tens of thousands at
+    // large energies) stay known from one drawing to the next.
+    static constexpr qsizetype kMaxAdvances = 1 << 17;
     // Lines crossing a waiting text before it is painted anyway.
     static constexpr std::size_t kMaxOverLines = 64;
 
@@ -380,7 +383,7 @@ struct TTextCache {
         auto it = face.advances.constFind(text);
         if (it != face.advances.constEnd())
             return *it;
-        if (face.advances.size() >= kMaxTexts)
+        if (face.advances.size() >= kMaxAdvances)
             face.advances.clear();
         ++layouts;
         const int w = face.metrics.horizontalAdvance(text);

@@ -128,6 +128,7 @@ public:
 
     // Records every following operation into calls (nullptr: stop).
     void SetRecorder(std::vector<TCanvasCall> *calls) { FRecorder = calls; }
+    bool Recording() const { return FRecorder != nullptr; }
 
     // Called after every operation that changed pixels; inside a batch
     // once, at its end.

@@ -1,5 +1,7 @@
 #include "evaluation/EvaluationPage.h"
 
+#include <vcl/QueuedCall.h>
+
 #include "evaluation/ConvergencePlot.h"
 #include "evaluation/EnergyLadder.h"
 #include "evaluation/EvaluationTables.h"
@@ -54,10 +56,7 @@ QTableView *MakeTable(QWidget *parent, const QString &objectName, QAbstractItemM
 
 } // namespace
 
-model::PostToOwner PostToThreadOf(QObject *context)
-{
-    return [context](std::function<void()> f) { QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection); };
-}
+model::PostToOwner PostToThreadOf(QObject *context) { return vcl::QueuedCalls(context); }
 
 TEvaluationPage::TEvaluationPage(QWidget *parent, model::Calculation &calculation, const QStringList &elements)
     : QWidget(parent), FCalculation(calculation), FModelLifetime(calculation.Evaluation().Lifetime()),

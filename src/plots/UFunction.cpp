@@ -119,35 +119,101 @@ struct FourDigits {
     bool operator==(const FourDigits &) const = default;
 };
 
-std::optional<FourDigits> QuickFourDigits(long double v)
+// The decade of the last value looked at: 10^(k - 3) as std::pow gives it.
+struct TDecade {
+    int k = 0;
+    long double scale = 0;
+};
+
+std::optional<FourDigits> QuickFourDigits(long double v, TDecade &decade)
 {
     if (!(v > 0) || !rtl::fp::IsFinite(v))
         return std::nullopt;
-    const int k = static_cast<int>(std::floor(std::log10(v)));
-    const long double s = v / std::pow(10.0L, static_cast<long double>(k - 3));
     constexpr long double kMargin = 1e-6L;
+    // The decade of the value before when v lies well inside it: then
+    // floor(log10(v)) is that k too, and the scale the same number.
+    long double s = decade.scale > 0 ? v / decade.scale : 0;
+    if (!(s >= 1000 + kMargin && s <= 10000 - kMargin)) {
+        const int k = static_cast<int>(std::floor(std::log10(v)));
+        decade = {k, std::pow(10.0L, static_cast<long double>(k - 3))};
+        s = v / decade.scale;
+    }
     if (!(s >= 1000 + kMargin && s <= 10000 - kMargin))
         return std::nullopt;
     const long double whole = std::floor(s), f = s - whole;
     if (std::fabs(f - 0.5L) < kMargin)
         return std::nullopt;
-    return FourDigits{f > 0.5L ? whole + 1 : whole, k};
+    return FourDigits{f > 0.5L ? whole + 1 : whole, decade.k};
 }
 
 } // namespace
 
-void TFunction::Draw(const QString &title)
+void TFunction::BeginDraw(const QString &title, vcl::TCanvas &canvas)
 {
     FTitle = title;
     FAsDrawn = true;
     FDrawnValues = FValues;
     FDrawnVersion = FValues->Version();
     FDrawnSize = size();
-    vcl::TCanvas &canvas = Canvas();
     FDrawnPen = canvas.Pen();
     FDrawnBrush = canvas.Brush();
     FDrawnFont = canvas.Font();
+}
+
+// Every drawing starts by filling 0..Width x 0..Height opaquely (with the
+// frame); over a bitmap no larger, nothing of a drawing before it shows.
+void TFunction::DropCoveredDrawing()
+{
+    if (HasWaitingDrawing() && HasBitmap() && Width() >= Bitmap().width() && Height() >= Bitmap().height())
+        DropWaitingDrawing();
+}
+
+void TFunction::Draw(const QString &title)
+{
+    DropCoveredDrawing();
+    vcl::TCanvas &canvas = Canvas();
+    BeginDraw(title, canvas);
     Paint(canvas);
+}
+
+void TFunction::DrawLater(const QString &title)
+{
+    DropCoveredDrawing();
+    vcl::TCanvas &canvas = Canvas();
+    if (canvas.Recording()) {
+        BeginDraw(title, canvas);
+        Paint(canvas);
+        return;
+    }
+    BeginDraw(title, canvas);
+    if (!FRecording)
+        FRecording = std::make_unique<TRecordedDrawing>();
+    TRecordedDrawing &recording = *FRecording;
+    recording.Start(canvas);
+    // Also when the drawing raises: what it drew up to there waits, and the
+    // canvas is left as that drawing would have left it.
+    struct Leave {
+        TFunction &plot;
+        vcl::TCanvas &canvas;
+        ~Leave()
+        {
+            plot.FRecording->LeaveStateOn(canvas);
+            plot.DrawWhenWanted([&plot = plot](vcl::TCanvas &c) { plot.FRecording->Replay(c); });
+        }
+    } leave{*this, canvas};
+    Paint(recording);
+}
+
+const std::vector<std::int32_t> &TFunction::Maxima()
+{
+    if (FMaxima.samples != FValues || FMaxima.version != FValues->Version()) {
+        std::vector<std::int32_t> at;
+        const std::span<const long double> v = Samples();
+        for (std::int32_t i = solver::NextMaximum(v, 2); i != solver::kNoMaximum; i = solver::NextMaximum(v, i + 1))
+            at.push_back(i);
+        FMaxima = {FValues, FValues->Version(), std::move(at)};
+    }
+    return FMaxima.at;
 }
 
 void TFunction::Paint(vcl::TCustomCanvas &canvas)
@@ -371,24 +437,47 @@ void TFunction::DrawMaximumMarkers(long double dx)
     canvas.Font().Color = vcl::clBlue;
 
     const std::span<const long double> v = Samples();
+    const TPlotArea area = Area();
+    // The same mappings as WorldToPixel, each made once: the row of y = 0
+    // is every marker's, and a marker's column is that of its x.
+    std::optional<std::int32_t> axisRow;
+    const int labelTop = MarkerLabelTop(area);
     // Neighbouring maxima mostly share their label: it is written once.
+    // The labels follow from the indices and dx alone; a redraw of the same
+    // run at the same spacing takes them as made before.
+    const std::vector<std::int32_t> &at = Maxima();
+    std::vector<QString> &labels = FMaxima.labels;
+    const bool made = !labels.empty() && labels.size() == at.size() && FMaxima.labelsDx == dx && std::signbit(FMaxima.labelsDx) == std::signbit(dx);
+    if (!made) {
+        labels.clear();
+        labels.reserve(at.size());
+        FMaxima.labelsDx = dx;
+    }
     QString label;
     std::optional<FourDigits> labelDigits;
-    for (std::int32_t i = solver::NextMaximum(v, 2); i != solver::kNoMaximum; i = solver::NextMaximum(v, i + 1)) {
+    TDecade decade;
+    for (std::size_t j = 0; j < at.size(); ++j) {
+        const std::int32_t i = at[j];
         const long double x = fp::Mul(static_cast<long double>(i), dx);
-        WorldToPixel(x, 0, FPx, FPy);
+        FPx = area.Column(x);
+        if (!axisRow)
+            axisRow = area.Row(0);
+        FPy = *axisRow;
         const std::int32_t axisX = FPx, axisY = FPy;
         canvas.MoveTo(FPx, FPy);
-        WorldToPixel(x, v[i], FPx, FPy);
+        FPy = area.Row(v[i]);
         canvas.LineTo(FPx, FPy);
         FPx = axisX; // the axis point again, as mapped above
         FPy = axisY;
-        const long double pm = fp::Mul(x, solver::kMetresToPicometres);
-        const std::optional<FourDigits> digits = QuickFourDigits(pm);
-        if (!digits || digits != labelDigits)
-            label = Label(pm, 4, 1) + QStringLiteral(" pm");
-        labelDigits = digits;
-        canvas.TextOut(Shift(FPx, -20), MarkerLabelTop(Area()), label);
+        if (!made) {
+            const long double pm = fp::Mul(x, solver::kMetresToPicometres);
+            const std::optional<FourDigits> digits = QuickFourDigits(pm, decade);
+            if (!digits || digits != labelDigits)
+                label = Label(pm, 4, 1) + QStringLiteral(" pm");
+            labelDigits = digits;
+            labels.push_back(label);
+        }
+        canvas.TextOut(Shift(FPx, -20), labelTop, labels[j]);
     }
 
     canvas.Pen().Width = 2;

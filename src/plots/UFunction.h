@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plots/PlotArea.h"
+#include "plots/RecordedDrawing.h"
 
 #include <rtl/SampleBuffer.h>
 #include <vcl/ExtCtrls.h>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -84,6 +86,11 @@ public:
     void WorldToPixel(long double x, long double y, std::int32_t &px, std::int32_t &py);
 
     void Draw(const QString &title);
+    // Draw for a plot that is not on screen: the same in everything it
+    // sets and raises, but its operations are kept and put on the bitmap
+    // only when the picture is next read or painted, as they would have
+    // been drawn now. A canvas that records its calls draws at once.
+    void DrawLater(const QString &title);
 
     // Repeats the last Draw on painter as vector drawing, in picture
     // coordinates; the plot, its bitmap and its canvas stay as they are.
@@ -100,6 +107,13 @@ public:
     TPlotArea Area() const;
 
 private:
+    // Draw's first step and what DrawVector compares against.
+    void BeginDraw(const QString &title, vcl::TCanvas &canvas);
+    // A waiting drawing whose pixels the next one covers is dropped.
+    void DropCoveredDrawing();
+    // The marked maxima of the samples shown, searched once for each
+    // version of them: a redraw of the same run reads no sample for them.
+    const std::vector<std::int32_t> &Maxima();
     // The picture from the model on canvas: Draw's steps after the title.
     void Paint(vcl::TCustomCanvas &canvas);
     // The row of world y: the rule of WorldToPixel, also used by the curve.
@@ -130,4 +144,15 @@ private:
     vcl::TPen FDrawnPen;
     vcl::TBrush FDrawnBrush;
     vcl::TFont FDrawnFont;
+    // DrawLater's operations; kept from one drawing to the next for its
+    // texts' layouts.
+    std::unique_ptr<TRecordedDrawing> FRecording;
+    struct TMaxima {
+        const rtl::SampleBuffer *samples = nullptr;
+        std::uint64_t version = 0;
+        std::vector<std::int32_t> at;
+        // Their labels at the spacing dx they were made for (none: empty).
+        long double labelsDx = 0;
+        std::vector<QString> labels;
+    } FMaxima;
 };

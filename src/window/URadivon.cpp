@@ -17,6 +17,7 @@
 #include <model/Calculation.h>
 #include <solver/Constants.h>
 #include <vcl/Dialogs.h>
+#include <vcl/QueuedCall.h>
 #include <solver/Integrator.h>
 #include <rtl/Math.h>
 #include <rtl/SysUtils.h>
@@ -354,10 +355,8 @@ void TForm1::ConnectTurning()
         });
     };
     Turning->OnRest = [this] { Calculation->Settle(); };
-    Calculation->SetPost([this](std::function<void()> show) {
-        QMetaObject::invokeMethod(
-            this, [this, show = std::move(show)] { vcl::TApplication::Dispatch([&] { Guarded(show); }); },
-            Qt::QueuedConnection);
+    Calculation->SetPost([this, post = vcl::QueuedCalls(this)](std::function<void()> show) {
+        post([this, show = std::move(show)] { vcl::TApplication::Dispatch([&] { Guarded(show); }); });
     });
     LiveReadout = new vcl::TLabel(QString(), Panel2);
     LiveReadout->SetName(QStringLiteral("LiveReadout"));
@@ -477,10 +476,18 @@ void TForm1::FormCloseQuery(QObject *, bool &canClose)
 
 void TForm1::Button2Click(QObject *) { close(); }
 
+// The plot the display mode shows is drawn at once; the other's pixels
+// wait until its picture is read or shown (a mode switch draws before it
+// shows the new plot).
 void TForm1::DrawPlots()
 {
-    ProbabilityPlot->Draw(PlotTitle());
-    PsiPlot->Draw(PlotTitle());
+    const bool psiShown = RadioGroup1->ItemIndex() == 1;
+    for (TFunction *plot : {ProbabilityPlot, PsiPlot}) {
+        if ((plot == PsiPlot) == psiShown)
+            plot->Draw(PlotTitle());
+        else
+            plot->DrawLater(PlotTitle());
+    }
 }
 
 void TForm1::Button1Click(QObject *)

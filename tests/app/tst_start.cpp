@@ -10,6 +10,8 @@ private slots:
     void commandLine_data();
     void commandLine();
     void quitAfterStart();
+    void withoutDisplay_data();
+    void withoutDisplay();
 };
 
 namespace {
@@ -118,6 +120,28 @@ void TestStart::quitAfterStart()
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QString());
     }
+}
+
+// Without any display the window cannot open: one German line and 1, not
+// Qt's English abort (134), whatever else the line asks for.
+void TestStart::withoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("plain") << QStringList();
+    QTest::newRow("zoomed") << QStringList{"--zoom", "2"};
+    QTest::newRow("smokeCheck") << QStringList{"--quit-after-start"};
+}
+
+void TestStart::withoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    const Run r = Start(arguments, false);
+    QVERIFY(r.finished);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.startsWith(QStringLiteral("wasserstoff: Keine Anzeige gefunden")), qPrintable(r.err));
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY(r.err.endsWith('\n'));
 }
 
 QTEST_GUILESS_MAIN(TestStart)
