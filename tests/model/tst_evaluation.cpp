@@ -208,7 +208,8 @@ void TestEvaluation::studyInput()
 }
 
 // The curve belongs to the run: its state, range, steps and psi(0); made
-// anew only for another run, none above 0 eV.
+// anew only for another shape, rescaled for another psi(0) (to the bit as
+// if made anew), none above 0 eV.
 void TestEvaluation::exactCurveOfTheRun()
 {
     model::Calculation c;
@@ -223,6 +224,19 @@ void TestEvaluation::exactCurveOfTheRun()
     QCOMPARE(c.Evaluation().ExactCurveOfRun(), curve);
     c.Manual({"-3,3", c.LastInputs().rangeText, c.LastInputs().psi0Text, c.LastInputs().dpsi0Text, 2000});
     QCOMPARE(c.Evaluation().ExactCurveOfRun()->Steps(), 2000);
+    QCOMPARE(c.Evaluation().ExactCurvesMade(), std::uint64_t{2});
+
+    // Another energy with the same range and steps: psi(0) differs.
+    const model::Inputs before = c.LastInputs();
+    c.Manual({"-3,2", before.rangeText, "0,25", before.dpsi0Text, 2000});
+    const solver::ExactCurve *scaled = c.Evaluation().ExactCurveOfRun();
+    QCOMPARE(c.Evaluation().ExactCurvesMade(), std::uint64_t{2});
+    const solver::ExactCurve fresh(scaled->State(), 1, scaled->XMax(), 2000, c.Samples(model::TQuantity::Psi)[0]);
+    QCOMPARE(scaled->Psi0(), 0.25L);
+    for (const std::int32_t i : {0, 1, 700, 2000}) {
+        QVERIFY(scaled->Psi(i) == fresh.Psi(i));
+        QVERIFY(scaled->W(i) == fresh.W(i));
+    }
     c.Automatic("2");
     QVERIFY(!c.Evaluation().ExactCurveOfRun());
 }
