@@ -47,6 +47,13 @@ Evaluation::Evaluation(const Calculation &calculation, std::function<void()> stu
 
 std::vector<BracketEvaluation> Evaluation::Brackets() const { return EvaluateBrackets(FCalculation.Log().Entries()); }
 
+TStudyStart Evaluation::StartStudy(const Bracket &bracket)
+{
+    if (!FCalculation.Options().studyAllowed)
+        return TStudyStart::Refused;
+    return FStudy.Start(bracket, FCalculation.Log().Entries());
+}
+
 const solver::ExactCurve *Evaluation::ExactCurveOfRun() const
 {
     // The run as the model holds it: psi's sample 0 is psi(0), its window

@@ -60,6 +60,10 @@ public:
     // How often it was made, for measuring.
     std::uint64_t ExactCurvesMade() const { return FExactCurvesMade; }
 
+    // Starts the study of bracket with the log's runs; refused while the
+    // school's lock keeps the study off.
+    TStudyStart StartStudy(const Bracket &bracket);
+
     Study &ConvergenceStudy() { return FStudy; }
     const Study &ConvergenceStudy() const { return FStudy; }
 

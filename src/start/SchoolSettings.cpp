@@ -6,27 +6,31 @@
 #include <QFileInfo>
 #include <QSettings>
 
-QStringList SchoolSettingsDirs()
+QStringList SchoolSettingsDirs(const QString &systemDir)
 {
     const QString env = qEnvironmentVariable("XDG_CONFIG_DIRS");
     QStringList dirs;
     for (const QString &d : env.split(QLatin1Char(':'), Qt::SkipEmptyParts))
         if (QDir::isAbsolutePath(d)) // relative entries are invalid by the XDG rules
             dirs << d;
-    if (dirs.isEmpty())
-        dirs << QStringLiteral("/etc/xdg");
+    // A student can set the variable: the system's folder counts all the same.
+    if (!dirs.contains(systemDir) && !dirs.contains(systemDir + QLatin1Char('/')))
+        dirs << systemDir;
     return dirs;
 }
 
-QString SchoolSettingsFile(const QStringList &dirs)
+QStringList SchoolSettingsFiles(const QStringList &dirs)
 {
+    QStringList files;
     for (const QString &d : dirs) {
         const QString file = d + QStringLiteral("/" WASSERSTOFF_APP_ID "/schule.conf");
-        if (QFileInfo(file).isFile())
-            return file;
+        if (QFileInfo(file).isFile() && !files.contains(file))
+            files << file;
     }
-    return {};
+    return files;
 }
+
+QString SchoolSettingsFile(const QStringList &dirs) { return SchoolSettingsFiles(dirs).value(0); }
 
 namespace {
 
@@ -43,20 +47,23 @@ bool Off(const QString &value)
 TSchoolSettings ReadSchoolSettings(const QStringList &dirs)
 {
     TSchoolSettings s;
-    const QString file = SchoolSettingsFile(dirs);
-    if (file.isEmpty())
-        return s;
-    // Only read: nothing is ever set, so QSettings writes nothing back.
-    QSettings ini(file, QSettings::IniFormat);
-    // Group and key in any case, as a hand-written file may have them.
-    for (const QString &group : ini.childGroups()) {
-        if (group.compare(QLatin1String("Auswertung"), Qt::CaseInsensitive) != 0)
-            continue;
-        ini.beginGroup(group);
-        for (const QString &key : ini.childKeys())
-            if (key.compare(QLatin1String("ExakteWerte"), Qt::CaseInsensitive) == 0)
-                s.exactValues = !Off(ini.value(key).toString());
-        ini.endGroup();
+    for (const QString &file : SchoolSettingsFiles(dirs)) {
+        // Only read: nothing is ever set, so QSettings writes nothing back.
+        QSettings ini(file, QSettings::IniFormat);
+        // Group and key in any case, as a hand-written file may have them.
+        for (const QString &group : ini.childGroups()) {
+            if (group.compare(QLatin1String("Auswertung"), Qt::CaseInsensitive) != 0)
+                continue;
+            ini.beginGroup(group);
+            for (const QString &key : ini.childKeys()) {
+                const bool off = Off(ini.value(key).toString());
+                if (key.compare(QLatin1String("ExakteWerte"), Qt::CaseInsensitive) == 0 && off)
+                    s.exactValues = false;
+                if (key.compare(QLatin1String("Konvergenz"), Qt::CaseInsensitive) == 0 && off)
+                    s.convergenceStudy = false;
+            }
+            ini.endGroup();
+        }
     }
     return s;
 }

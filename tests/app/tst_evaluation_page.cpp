@@ -190,7 +190,7 @@ void TestEvaluationPage::studentPath()
     const QString exact = Page().Ladder()->accessibleDescription();
     QVERIFY2(exact.contains("n = 1: -13,6057 eV; n = 2: -3,40142 eV; n = 3: -1,51174 eV"), qPrintable(exact));
     QVERIFY(exact.contains("n = 6: -0,377936 eV"));
-    QCOMPARE(Column(Page().BracketTable(), "liegt drin"), (QStringList{"ja", "ja", "ja"}));
+    QCOMPARE(Column(Page().BracketTable(), "im Bereich"), (QStringList{"ja", "ja", "ja"}));
     QCOMPARE(Column(Page().BracketTable(), "exakt in eV"), (QStringList{"-13,6057", "-3,40142", "-1,51174"}));
     QCOMPARE(Column(Page().BracketTable(), "Mitte / Z² in eV"), (QStringList{"-13,3029", "-3,4", "-1,5"}));
 }
@@ -220,8 +220,8 @@ void TestEvaluationPage::severalLevelsAndIons()
     QVERIFY(Page().Ladder()->accessibleDescription().contains("1s zwischen -55 und -54 eV"));
     QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
     QCOMPARE(Column(t, "exakt in eV"), (QStringList{"-13,6057; -3,40142; -1,51174", "-54,4228"}));
-    QCOMPARE(Column(t, "liegt drin"), (QStringList{"ja; ja; ja", "ja"}));
-    QCOMPARE(Column(t, "Mitte - exakt in eV"), (QStringList{"", "-0,0772"}));
+    QCOMPARE(Column(t, "im Bereich"), (QStringList{"ja; ja; ja", "ja"}));
+    QCOMPARE(Column(t, "Mitte − exakt in eV"), (QStringList{"", "-0,0772"}));
     QCOMPARE(Column(t, "Mitte / Z² in eV"), (QStringList{"-7,7", "-13,625"}));
     // Another element on the page keeps its own ladder.
     Page().ElementBox()->setCurrentIndex(0);
@@ -260,7 +260,7 @@ void TestEvaluationPage::revealingRules()
     if (boxOn && allowed)
         QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
     QCOMPARE(Page().Ladder()->accessibleDescription().contains("Exakte Niveaus: n = 1: -13,6057 eV"), exactShown);
-    QCOMPARE(Headings(Page().BracketTable()).contains("Mitte - exakt in eV"), exactShown);
+    QCOMPARE(Headings(Page().BracketTable()).contains("Mitte − exakt in eV"), exactShown);
 
     Select1s();
     QTest::mouseClick(Page().StudyButton(), Qt::LeftButton);
@@ -471,17 +471,18 @@ void TestEvaluationPage::studyCsv()
     QCOMPARE(energies[0], decimal == ',' ? QString("-13,504097") : QString("-13.504097"));
 }
 
-// Digests of the new pictures and numbers as they first came out, so that a
-// rework of canvas or solver that moves a pixel or a bit shows here: the
-// ladder at a fixed size with and without the exact levels, the log-log
-// picture, the study's energies, and both plots with the exact curve.
+// Digests of the new pictures and numbers, so that a rework of canvas or
+// solver that moves a pixel or a bit shows here: the ladder at a fixed size
+// with and without the exact levels (names in one column on leaders), the
+// log-log picture with its title, the study's energies, and both plots
+// with the exact curve.
 void TestEvaluationPage::pins_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("digest");
-    QTest::newRow("ladder") << "ladder" << "b09285de4cd9957f";
-    QTest::newRow("ladder_exact") << "ladder_exact" << "d9df5e1dd2a5ad9a";
-    QTest::newRow("convergence_picture") << "convergence_picture" << "b3a6590af28a65a8";
+    QTest::newRow("ladder") << "ladder" << "d11f2a9a960dd6d9";
+    QTest::newRow("ladder_exact") << "ladder_exact" << "97a8ab0e218cd8e0";
+    QTest::newRow("convergence_picture") << "convergence_picture" << "5d9b9bead4ca2ba5";
     QTest::newRow("study_energies") << "study_energies" << "d064430c4f9d97b6";
     QTest::newRow("exact_on_W") << "exact_on_W" << "115f63e3c88b82cd";
     QTest::newRow("exact_on_Psi") << "exact_on_Psi" << "99088a43bff03e03";
@@ -519,7 +520,9 @@ void TestEvaluationPage::pins()
         } else {
             const auto series = ConvergenceSeries(*rows, solver::ExactLevel(1, 1));
             picture.resize(620, 330);
-            picture.OnPaint = [&](vcl::TCustomCanvas &c, QSize size) { PaintConvergence(c, size, series); };
+            picture.OnPaint = [&](vcl::TCustomCanvas &c, QSize size) {
+                PaintConvergence(c, size, series, "Konvergenz für H, 1s");
+            };
             picture.Redraw();
             got = BitmapDigest(picture.Bitmap());
         }

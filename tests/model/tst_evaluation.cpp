@@ -124,7 +124,9 @@ private slots:
     void studyInput();
     void exactCurveOfTheRun();
     void studyOffTheOwnersThread();
-    void cancelLeavesNoRows();
+    void cancelKeepsTheFinished();
+    void studiesKeptPerBracket();
+    void studyLocked();
     void refusedAndUnreadableStarts();
     void endAfterTheStudyIsGone();
 };
@@ -285,13 +287,15 @@ void TestEvaluation::studyOffTheOwnersThread()
     QCOMPARE(*model::ErrorOf(r->rows[7], r->exact), r->rows[7].energy - r->exact);
 }
 
-// Also the rows of an earlier study go: a cancelled one leaves none.
-void TestEvaluation::cancelLeavesNoRows()
+// A cancel ends only the running study: the finished one stays, with its
+// rows, for its bracket.
+void TestEvaluation::cancelKeepsTheFinished()
 {
     Bracketed b;
     QCOMPARE(b.Start(), model::TStudyStart::Started);
     QVERIFY(b.owner.RunNext());
     QVERIFY(b.Study().Result());
+    const QByteArray finished = Energies(b.Study().Result()->rows);
     QCOMPARE(b.Start(), model::TStudyStart::Started);
     QVERIFY(b.Study().Result()); // shown until the new one ends
     b.Study().Cancel();
@@ -299,9 +303,63 @@ void TestEvaluation::cancelLeavesNoRows()
     QVERIFY(b.owner.RunNext());
     QCOMPARE(b.notices, 4);
     QCOMPARE(b.Study().Status(), model::TStudyStatus::Cancelled);
-    QVERIFY(!b.Study().Result());
+    QVERIFY(b.Study().Result());
+    QCOMPARE(Energies(b.Study().Result()->rows), finished);
+    QVERIFY(b.Study().ResultOf(b.First()));
     QCOMPARE(b.Study().Progress(), 0);
     QVERIFY(!b.owner.RunNext(50ms));
+}
+
+// Each bracket keeps its own study until the log is cleared; a bracket
+// never studied has none, also while another's is the last.
+void TestEvaluation::studiesKeptPerBracket()
+{
+    Bracketed b;
+    b.c.Automatic("-3,5");
+    b.c.Automatic("-3,3");
+    const std::vector<model::Bracket> brackets = model::FindBrackets(b.c.Log().Entries());
+    QCOMPARE(brackets.size(), std::size_t{2});
+    QVERIFY(!b.Study().ResultOf(brackets[0]));
+    QCOMPARE(b.Study().Start(brackets[0], b.c.Log().Entries()), model::TStudyStart::Started);
+    QVERIFY(b.owner.RunNext());
+    QVERIFY(b.Study().ResultOf(brackets[0]));
+    QVERIFY(!b.Study().ResultOf(brackets[1]));
+    QCOMPARE(b.Study().Start(brackets[1], b.c.Log().Entries()), model::TStudyStart::Started);
+    QVERIFY(b.owner.RunNext());
+    const model::StudyResult *first = b.Study().ResultOf(brackets[0]);
+    const model::StudyResult *second = b.Study().ResultOf(brackets[1]);
+    QVERIFY(first && second);
+    QCOMPARE(first->bracket.nodes, 0);
+    QCOMPARE(second->bracket.nodes, 1);
+    QCOMPARE(second->exact, solver::ExactLevel(1, 2));
+    QCOMPARE(b.Study().Result()->bracket.nodes, 1);
+    // The same energies at the other element are another bracket.
+    model::Bracket other = brackets[0];
+    other.z = 2;
+    QVERIFY(!b.Study().ResultOf(other));
+
+    b.c.ClearLog();
+    QVERIFY(!b.Study().ResultOf(brackets[0]));
+    QVERIFY(!b.Study().ResultOf(brackets[1]));
+    QVERIFY(!b.Study().Result());
+    QCOMPARE(b.Study().Progress(), 0);
+}
+
+// The school's lock: the model starts no study, as the page offers none.
+void TestEvaluation::studyLocked()
+{
+    Bracketed b;
+    model::ViewOptions o = b.c.Options();
+    o.studyAllowed = false;
+    b.c.SetOptions(o);
+    QCOMPARE(b.c.Evaluation().StartStudy(b.First()), model::TStudyStart::Refused);
+    QVERIFY(!b.Study().Running());
+    QCOMPARE(b.notices, 0);
+    o.studyAllowed = true;
+    b.c.SetOptions(o);
+    QCOMPARE(b.c.Evaluation().StartStudy(b.First()), model::TStudyStart::Started);
+    QVERIFY(b.owner.RunNext());
+    QVERIFY(b.Study().ResultOf(b.First()));
 }
 
 void TestEvaluation::refusedAndUnreadableStarts()
