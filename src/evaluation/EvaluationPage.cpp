@@ -139,8 +139,10 @@ void TEvaluationPage::Build()
     FStudyStatus->setFixedHeight(2 * QFontMetrics(font()).lineSpacing() + 4);
     FStudyHeading->setFixedHeight(QFontMetrics(font()).lineSpacing() + 4);
     FStudyTable = Named(MakeTable(area, QStringLiteral("StudyTable"), FStudyRows), QStringLiteral("Konvergenz: E(N)"));
-    // Columns share the width, whatever the rows hold.
+    // Columns share the width, whatever the rows hold, with or without
+    // more rows than show.
     FStudyTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    FStudyTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FStudyPicture = Named(new TDrawnPicture(area), QStringLiteral("Fehler über der Schrittzahl"),
                           QStringLiteral("Rechtsklick: Bild speichern, kopieren, drucken"));
     FStudyPicture->SetName(QStringLiteral("Konvergenz"));
