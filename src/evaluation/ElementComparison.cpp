@@ -89,9 +89,14 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
     }
     top += 2 * textHeight + 6;
     const int bottom = h - 2 * textHeight - 10;
-    const int axisX = 20 + canvas.TextExtent(QStringLiteral("-13,6057")).width();
-    const int levelLabelWidth = c.levels.empty() ? 0 : canvas.TextExtent(LevelName(kLadderLevels)).width() + 30;
-    const int right = std::max(axisX + 40, w - 10 - levelLabelWidth);
+    const long double step = TickStep(-c.bottom);
+    int tickWidth = 0;
+    for (int k = 0; -step * k >= c.bottom; ++k)
+        tickWidth = std::max(tickWidth, canvas.TextExtent(General(-step * k, 6)).width());
+    const int gap = std::max(4, textHeight / 3);
+    const int axisX = 16 + tickWidth;
+    const int levelLabelWidth = c.levels.empty() ? 0 : canvas.TextExtent(LevelName(kLadderLevels)).width() + 4 * gap;
+    const int right = std::max(axisX + 40, w - 6 - levelLabelWidth);
     const auto row = [&](long double e) {
         return top + static_cast<int>(std::lround(static_cast<double>(e / c.bottom) * (bottom - top)));
     };
@@ -99,7 +104,6 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
     canvas.MoveTo(axisX, top - 5);
     canvas.LineTo(axisX, bottom + 1);
     canvas.TextOut(axisX + 8, top - textHeight - 4, QStringLiteral("E / Z² in eV"));
-    const long double step = TickStep(-c.bottom);
     for (int k = 0;; ++k) {
         const long double e = -step * k;
         if (e < c.bottom)
@@ -111,15 +115,25 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
         canvas.TextOut(axisX - 10 - canvas.TextExtent(label).width(), y - textHeight / 2, label);
     }
 
-    // One column per element: its bands on the left half, their names on
-    // the right, spread so that none overlaps another.
+    // One column per element: its bands on the left, their names on the
+    // right, spread so that none overlaps another; the names are set last,
+    // clear of the exact lines.
+    struct Names {
+        int x;
+        std::vector<int> rows;
+        const TComparison::Column *column;
+    };
+    std::vector<Names> names;
     const int count = static_cast<int>(c.columns.size());
     const int columnWidth = std::max(1, (right - axisX - 4) / count);
-    const int gap = std::max(4, textHeight / 3);
     for (int i = 0; i < count; ++i) {
         const TComparison::Column &column = c.columns[static_cast<std::size_t>(i)];
         const int x0 = axisX + 4 + i * columnWidth;
-        const int bandWidth = std::max(8, std::min(columnWidth / 2, 3 * textHeight));
+        // The band as wide as the column leaves beside its widest name.
+        int nameRoom = 0;
+        for (const TComparison::Band &b : column.bands)
+            nameRoom = std::max(nameRoom, canvas.TextExtent(b.states).width());
+        const int bandWidth = std::clamp(columnWidth - nameRoom - 4 * gap, 8, 3 * textHeight);
         std::vector<int> wanted, middles;
         canvas.Pen().Color = kBandColor;
         canvas.Pen().Width = 1;
@@ -144,8 +158,7 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
         }
         canvas.Pen().Width = 2;
         canvas.Pen().Color = vcl::clBlack;
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            canvas.TextOut(labelX, rows[k], column.bands[k].states);
+        names.push_back({labelX, rows, &column});
         const int nameWidth = canvas.TextExtent(column.element).width();
         canvas.TextOut(x0 + std::max(0, (columnWidth - nameWidth) / 2), bottom + textHeight / 2 + 4, column.element);
     }
@@ -172,6 +185,17 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
     for (std::size_t i = 0; i < shown.size(); ++i)
         canvas.TextOut(labelX, labelRows[i], LevelName(shown[i]->n));
     canvas.Font().Color = vcl::clBlack;
+    // A white margin round each band's name keeps the lines off it.
+    canvas.Pen().Color = vcl::clWhite;
+    canvas.Pen().Width = 1;
+    for (const Names &n : names)
+        for (std::size_t k = 0; k < n.rows.size(); ++k) {
+            const QSize extent = canvas.TextExtent(n.column->bands[k].states);
+            canvas.Rectangle(n.x - gap / 2, n.rows[k], n.x + extent.width() + gap / 2, n.rows[k] + extent.height());
+            canvas.TextOut(n.x, n.rows[k], n.column->bands[k].states);
+        }
+    canvas.Pen().Color = vcl::clBlack;
+    canvas.Pen().Width = 2;
 }
 
 QString DescribeComparison(const TComparison &c)

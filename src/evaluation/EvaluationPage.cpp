@@ -23,6 +23,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -215,7 +216,7 @@ void TEvaluationPage::Build()
     study->addLayout(save);
     auto *right = new QVBoxLayout;
     right->addWidget(bracketLabel);
-    right->addWidget(FBracketTable, 2);
+    right->addWidget(FBracketTable, 3);
     right->addWidget(FStudyArea, 5);
     auto *pictures = new QHBoxLayout;
     pictures->addWidget(FLadder, 3);
@@ -406,6 +407,10 @@ void TEvaluationPage::SizeBracketColumns()
         lines = std::max(lines, (wrapped.height() + fm.lineSpacing() - 1) / fm.lineSpacing());
     }
     header->setMinimumHeight(lines * fm.lineSpacing() + 8);
+    // At least four rows show, with the scroll bar under them.
+    const int frame = 2 * FBracketTable->frameWidth();
+    FBracketTable->setMinimumHeight(header->minimumHeight() + 4 * FBracketTable->verticalHeader()->defaultSectionSize() +
+                                    FBracketTable->horizontalScrollBar()->sizeHint().height() + frame);
 }
 
 const model::Bracket *TEvaluationPage::SelectedBracket() const
