@@ -200,6 +200,7 @@ void Calculation::ClearLog()
 {
     FLog.Clear();
     FEarlier.Clear();
+    FEvaluation.ConvergenceStudy().Forget();
     Notify(static_cast<unsigned>(TChange::Log));
 }
 

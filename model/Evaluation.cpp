@@ -47,6 +47,13 @@ Evaluation::Evaluation(const Calculation &calculation, std::function<void()> stu
 
 std::vector<BracketEvaluation> Evaluation::Brackets() const { return EvaluateBrackets(FCalculation.Log().Entries()); }
 
+TStudyStart Evaluation::StartStudy(const Bracket &bracket)
+{
+    if (!FCalculation.Options().studyAllowed)
+        return TStudyStart::Refused;
+    return FStudy.Start(bracket, FCalculation.Log().Entries());
+}
+
 const solver::ExactCurve *Evaluation::ExactCurveOfRun() const
 {
     // The run as the model holds it: psi's sample 0 is psi(0), its window
@@ -59,9 +66,16 @@ const solver::ExactCurve *Evaluation::ExactCurveOfRun() const
     const std::int32_t n = solver::NearestState(in.energy, in.z);
     if (n == 0)
         return nullptr;
+    // The normalisation is a sum over every sample: made only when state,
+    // element, range or steps change. psi(0) moves with every energy tried
+    // but only scales psi.
     if (!FExactCurve || FExactCurve->State() != n || FExactCurve->Z() != in.z || FExactCurve->XMax() != xmax ||
-        FExactCurve->Steps() != steps || FExactCurve->Psi0() != psi0)
+        FExactCurve->Steps() != steps) {
         FExactCurve.emplace(n, in.z, xmax, steps, psi0);
+        ++FExactCurvesMade;
+    } else if (FExactCurve->Psi0() != psi0) {
+        FExactCurve->ScaleTo(psi0);
+    }
     return FExactCurve->Valid() ? &*FExactCurve : nullptr;
 }
 

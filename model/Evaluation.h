@@ -54,8 +54,15 @@ public:
     std::vector<BracketEvaluation> Brackets() const;
 
     // The exact curve of the state nearest the last run's energy, on that
-    // run's samples with its psi(0); none above 0 eV. Made once per run.
+    // run's samples with its psi(0); none above 0 eV. Made anew only for
+    // another state, element, range or step count; another psi(0) rescales.
     const solver::ExactCurve *ExactCurveOfRun() const;
+    // How often it was made, for measuring.
+    std::uint64_t ExactCurvesMade() const { return FExactCurvesMade; }
+
+    // Starts the study of bracket with the log's runs; refused while the
+    // school's lock keeps the study off.
+    TStudyStart StartStudy(const Bracket &bracket);
 
     Study &ConvergenceStudy() { return FStudy; }
     const Study &ConvergenceStudy() const { return FStudy; }
@@ -68,6 +75,7 @@ public:
 private:
     const Calculation &FCalculation;
     mutable std::optional<solver::ExactCurve> FExactCurve;
+    mutable std::uint64_t FExactCurvesMade = 0;
     std::shared_ptr<const void> FLifetime = std::make_shared<int>(0);
     Study FStudy;
 };

@@ -9,6 +9,11 @@
 
 namespace model {
 
+bool SameBracket(const Bracket &a, const Bracket &b)
+{
+    return a.z == b.z && a.nodes == b.nodes && a.count == b.count && a.lower == b.lower && a.upper == b.upper;
+}
+
 std::optional<solver::StudyInput> StudyInputFor(const Bracket &b, const std::vector<TrialEntry> &entries)
 {
     const TrialEntry *lower = nullptr;
@@ -52,6 +57,7 @@ TStudyStart Study::Start(const Bracket &bracket, const std::vector<TrialEntry> &
     if (Running() || bracket.count != 1 || !FPost)
         return TStudyStart::Refused;
     const std::optional<solver::StudyInput> input = StudyInputFor(bracket, entries);
+    FLastStarted = bracket;
     if (!input) {
         FStatus = TStudyStatus::Unreadable;
         FEnded();
@@ -92,10 +98,26 @@ void Study::Cancel()
         FThread.request_stop();
 }
 
+void Study::Forget()
+{
+    Cancel();
+    FResult.reset();
+    FKept.clear();
+    FLastStarted.reset();
+}
+
+const StudyResult *Study::ResultOf(const Bracket &bracket) const
+{
+    for (const StudyResult &r : FKept)
+        if (SameBracket(r.bracket, bracket))
+            return &r;
+    return nullptr;
+}
+
 int Study::Progress() const
 {
     if (!Running())
-        return FResult ? 1000 : 0;
+        return FResult && FStatus != TStudyStatus::Cancelled ? 1000 : 0;
     const std::int64_t done = FStepsDone.load(std::memory_order_relaxed);
     return static_cast<int>(std::min<std::int64_t>(999, done * 1000 / FEstimate));
 }
@@ -114,9 +136,10 @@ void Study::Collect()
     if (outcome->rows) {
         FResult = StudyResult{*FStudied, FInput, std::move(*outcome->rows),
                               solver::ExactLevel(FStudied->z, FStudied->nodes + 1), outcome->elapsedMs};
+        std::erase_if(FKept, [this](const StudyResult &r) { return SameBracket(r.bracket, *FStudied); });
+        FKept.push_back(*FResult);
         FStatus = TStudyStatus::Done;
     } else {
-        FResult.reset();
         FStatus = TStudyStatus::Cancelled;
     }
     FStudied.reset();

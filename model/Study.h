@@ -36,6 +36,9 @@ struct StudyResult {
     std::int64_t elapsedMs = 0;  // from the start to the last row
 };
 
+// The same bracket of the log: element, states and both energies.
+bool SameBracket(const Bracket &a, const Bracket &b);
+
 // The range, start values and energies of a bracket's study: those of its
 // lower-energy run (the newest entry of that element at that energy). None
 // when that run's values do not read back by the number-entry rule.
@@ -59,18 +62,28 @@ public:
     // one runs, for several states or without a post; Unreadable when the
     // lower run's values do not read back (the last result stays).
     TStudyStart Start(const Bracket &bracket, const std::vector<TrialEntry> &entries);
-    // The running study stops soon; its end comes as Cancelled.
+    // The running study stops soon; its end comes as Cancelled, and every
+    // finished study stays.
     void Cancel();
+    // The log is cleared: the finished studies go, a running one is
+    // cancelled.
+    void Forget();
 
     TStudyStatus Status() const { return FStatus; }
     bool Running() const { return FStatus == TStudyStatus::Running; }
     // The bracket under study while one runs.
     const std::optional<Bracket> &Studied() const { return FStudied; }
-    // Per mille of the steps: below 1000 while running, then 1000 while the
-    // last study's rows are kept and 0 without any.
+    // The bracket of the last start, whatever became of it; what Status
+    // speaks of.
+    const std::optional<Bracket> &LastStarted() const { return FLastStarted; }
+    // Per mille of the steps: below 1000 while running; after a cancel 0,
+    // otherwise 1000 while a finished study is kept and 0 without any.
     int Progress() const;
-    // The last completed study; a cancelled one leaves none.
+    // The last completed study; a cancel leaves it.
     const std::optional<StudyResult> &Result() const { return FResult; }
+    // The last completed study of bracket, kept until Forget; none when it
+    // has none.
+    const StudyResult *ResultOf(const Bracket &bracket) const;
 
 private:
     struct Outcome {
@@ -84,9 +97,10 @@ private:
     std::function<void()> FEnded;
     PostToOwner FPost;
     TStudyStatus FStatus = TStudyStatus::None;
-    std::optional<Bracket> FStudied;
+    std::optional<Bracket> FStudied, FLastStarted;
     solver::StudyInput FInput;
     std::optional<StudyResult> FResult;
+    std::vector<StudyResult> FKept; // one per bracket
     std::uint64_t FRun = 0;
     std::int64_t FEstimate = 1;
     std::atomic<std::int64_t> FStepsDone{0};

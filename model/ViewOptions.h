@@ -10,6 +10,9 @@ struct ViewOptions {
     bool exactSolution = false; // "Exakte Lösung zeigen"
     // The school's lock: without it no exact value is offered or shown.
     bool exactAllowed = true;
+    // The school's other lock: without it no convergence study is offered
+    // or started.
+    bool studyAllowed = true;
 
     bool ExactValuesShown() const { return exactAllowed && exactValues; }
     bool ExactSolutionShown() const { return exactAllowed && exactSolution; }

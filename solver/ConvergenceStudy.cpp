@@ -180,20 +180,6 @@ StudyRow Bisect(const RunInput &base, long double lower, long double upper, std:
 
 namespace {
 
-// Levels run at once for a run of so many steps: the long runs decide how
-// long the study takes, so they get the cores.
-int LevelsFor(std::int32_t steps)
-{
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    if (cores < 4)
-        return 1;
-    if (steps >= 1000000)
-        return cores >= 12 ? 3 : 2;
-    if (steps >= 100000)
-        return 2;
-    return 1;
-}
-
 std::vector<RunInput> StudyRuns(const StudyInput &in)
 {
     std::vector<RunInput> runs;
@@ -204,6 +190,19 @@ std::vector<RunInput> StudyRuns(const StudyInput &in)
 }
 
 } // namespace
+
+StudyPlan PlanStudy(unsigned cores)
+{
+    cores = std::max(1U, cores);
+    // Two bisections of 10^6 steps, each on 2^L - 1 threads, and one more
+    // thread for the rest, as long as the cores hold them.
+    int levels = 1;
+    while (levels < 6 && 2 * ((1U << (levels + 1)) - 1) + 1 <= cores)
+        ++levels;
+    const int helpers = 2 * ((1 << levels) - 2);
+    const int workers = std::max(1, static_cast<int>(cores) - helpers);
+    return {std::min(workers, 2 * static_cast<int>(std::size(kStudySteps))), levels};
+}
 
 std::int64_t StudyStepsEstimate(const StudyInput &in)
 {
@@ -229,16 +228,31 @@ std::optional<std::vector<StudyRow>> RunStudy(const StudyInput &in, std::stop_to
             for (std::size_t k = 0; k < runs.size(); ++k)
                 rows[k] = Bisect(runs[k], in.lower, in.upper, stop, 1, progress);
         } else {
+            // The longest runs first: their rounds one after the other are
+            // the study's critical path; the workers that are left take the
+            // shorter runs meanwhile, longest first.
+            std::vector<std::size_t> order(runs.size());
+            for (std::size_t k = 0; k < order.size(); ++k)
+                order[k] = k;
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::size_t a, std::size_t b) { return runs[a].steps > runs[b].steps; });
+            const StudyPlan plan = PlanStudy(std::thread::hardware_concurrency());
+            const std::int32_t longest = runs[order.front()].steps;
             std::vector<std::exception_ptr> faults(runs.size());
+            std::atomic<std::size_t> next{0};
             {
-                std::vector<std::jthread> threads;
-                threads.reserve(runs.size());
-                for (std::size_t k = 0; k < runs.size(); ++k)
-                    threads.emplace_back([&, k] {
-                        try {
-                            rows[k] = Bisect(runs[k], in.lower, in.upper, stop, LevelsFor(runs[k].steps), progress);
-                        } catch (...) {
-                            faults[k] = std::current_exception();
+                std::vector<std::jthread> workers;
+                workers.reserve(static_cast<std::size_t>(plan.workers));
+                for (int t = 0; t < plan.workers; ++t)
+                    workers.emplace_back([&] {
+                        for (std::size_t i = next++; i < order.size(); i = next++) {
+                            const std::size_t k = order[i];
+                            try {
+                                rows[k] = Bisect(runs[k], in.lower, in.upper, stop,
+                                                 runs[k].steps == longest ? plan.longestLevels : 1, progress);
+                            } catch (...) {
+                                faults[k] = std::current_exception();
+                            }
                         }
                     });
             }

@@ -56,10 +56,21 @@ StudyRow Bisect(const RunInput &base, long double lower, long double upper, std:
                 int levelsAtOnce = 1, std::atomic<std::int64_t> *stepsDone = nullptr);
 
 struct StudyOptions {
-    // The runs of one study at the same time, each on its own thread;
-    // false: one after the other on the calling thread.
+    // The runs of one study at the same time, on at most as many threads
+    // as the machine has cores; false: one after the other on the calling
+    // thread.
     bool parallel = true;
 };
+
+// How a threaded study shares the cores: so many workers take the runs,
+// longest first; a run of 10^6 steps bisects longestLevels levels at once
+// (2^levels - 1 threads), the others one level. Workers and the longest
+// runs' helpers together never outnumber the cores.
+struct StudyPlan {
+    int workers = 1;
+    int longestLevels = 1;
+};
+StudyPlan PlanStudy(unsigned cores);
 
 // Rows for the range, then twice the range, each for kStudySteps in
 // order. No rows when stop was requested: a cancelled study leaves none.

@@ -70,6 +70,14 @@ ExactCurve::ExactCurve(std::int32_t n, std::int32_t z, long double xmax, std::in
     FNorm = (s * FDr) / kShellThickness;
 }
 
+void ExactCurve::ScaleTo(long double psi0)
+{
+    if (!Valid())
+        return;
+    FPsi0 = psi0;
+    FPsiScale = psi0 / RadialFunction(FN, FZ, 0);
+}
+
 long double ExactCurve::Psi(std::int32_t i) const { return FPsiScale * RadialFunction(FN, FZ, Radius(i)); }
 
 long double ExactCurve::W(std::int32_t i) const

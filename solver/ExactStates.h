@@ -43,6 +43,9 @@ public:
     std::int32_t Steps() const { return FSteps; }
     long double Psi0() const { return FPsi0; }
     bool Valid() const { return FN > 0; }
+    // psi scaled to another psi(0); W and its normalisation, which psi(0)
+    // does not shape, stay.
+    void ScaleTo(long double psi0);
 
     long double Psi(std::int32_t i) const;
     long double W(std::int32_t i) const;

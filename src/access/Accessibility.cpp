@@ -221,7 +221,8 @@ void TAccessibility::TrialLogBuilt(TTrialLogPage &page)
 
 void TAccessibility::EvaluationBuilt(TEvaluationPage &page)
 {
-    AddPictures({static_cast<vcl::TImage *>(page.Ladder()), static_cast<vcl::TImage *>(page.StudyPicture())});
+    for (TDrawnPicture *picture : page.Pictures())
+        AddPictures({picture});
     SpeakableHints(&page);
     // The status line is read as what it says.
     page.StudyStatus()->setAccessibleName(QString());

@@ -11,7 +11,15 @@ namespace {
 
 QString General(long double v, int precision) { return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, 2)); }
 
-QString Decade(int k) { return QStringLiteral("1E%1").arg(k); }
+// "10⁻³": a power of ten as text, so that SVG and PDF keep it selectable.
+QString Decade(int k)
+{
+    static const char16_t digits[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    QString exponent;
+    for (const QChar d : QString::number(std::abs(k)))
+        exponent += QChar(digits[d.digitValue()]);
+    return QStringLiteral("10") + (k < 0 ? QStringLiteral("⁻") : QString()) + exponent;
+}
 
 } // namespace
 
@@ -22,7 +30,8 @@ std::vector<TConvergenceSeries> ConvergenceSeries(const std::vector<solver::Stud
     for (const solver::StudyRow &r : rows) {
         if (out.empty() || r.xmax != xmax) {
             xmax = r.xmax;
-            out.push_back({General(r.xmax * solver::kMetresToPicometres, 15) + QStringLiteral(" pm"),
+            out.push_back({QStringLiteral("xmax = ") + General(r.xmax * solver::kMetresToPicometres, 15) +
+                               QStringLiteral(" pm"),
                            out.empty() ? vcl::clRed : vcl::clBlue,
                            {}});
         }
@@ -33,11 +42,22 @@ std::vector<TConvergenceSeries> ConvergenceSeries(const std::vector<solver::Stud
     return out;
 }
 
-void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<TConvergenceSeries> &series)
+void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<TConvergenceSeries> &series,
+                      const QString &title)
 {
     const int w = size.width(), h = size.height();
+    int head = 5;
+    if (!title.isEmpty()) {
+        canvas.Font().Size = 16;
+        canvas.Font().Style = vcl::Styles(vcl::fsUnderline);
+        canvas.TextOut(10, head, title);
+        head += canvas.TextExtent(title).height() + 4;
+        canvas.Font().Size = 12;
+        canvas.Font().Style = 0;
+    }
     const int textHeight = canvas.TextExtent(QStringLiteral("Ag")).height();
-    canvas.TextOut(10, 5, QStringLiteral("|E(N) - E exakt| in eV über der Schrittzahl N"));
+    canvas.TextOut(10, head, QStringLiteral("|E(N) - E exakt| in eV über der Schrittzahl N"));
+    head -= 5;
 
     long double lo = 0, hi = 0;
     bool any = false;
@@ -49,7 +69,7 @@ void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<
             any = true;
         }
     if (!any) {
-        canvas.TextOut(10, 10 + 2 * textHeight, QStringLiteral("Keine Werte."));
+        canvas.TextOut(10, head + 10 + 2 * textHeight, QStringLiteral("Keine Werte."));
         return;
     }
     // Slope -1 half a decade under the first point of the last range, where
@@ -65,7 +85,7 @@ void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<
     hi = std::max({hi, guideAt(3), guideAt(6)});
     const int yLo = static_cast<int>(std::floor(lo)), yHi = std::max(static_cast<int>(std::ceil(hi)), yLo + 1);
     const long double xLo = 2.8L, xHi = 6.2L;
-    const int left = 70, right = w - 20, top = 15 + 2 * textHeight, bottom = h - 2 * textHeight - 10;
+    const int left = 70, right = w - 20, top = head + 15 + 2 * textHeight, bottom = h - 2 * textHeight - 10;
     const auto col = [&](long double lg) {
         return left + static_cast<int>(std::lround(static_cast<double>((lg - xLo) / (xHi - xLo)) * (right - left)));
     };

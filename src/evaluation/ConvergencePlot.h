@@ -11,7 +11,7 @@
 #include <vector>
 
 struct TConvergenceSeries {
-    QString label; // "390 pm"
+    QString label; // "xmax = 390 pm"
     vcl::TColor color;
     std::vector<std::pair<std::int32_t, long double>> points; // N, |E(N) - E exact| > 0
 };
@@ -19,6 +19,8 @@ struct TConvergenceSeries {
 // The two ranges of a study's rows against the exact level.
 std::vector<TConvergenceSeries> ConvergenceSeries(const std::vector<solver::StudyRow> &rows, long double exact);
 
-void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<TConvergenceSeries> &series);
+// title: over the rest, e.g. "Konvergenz für H, 1s"; none leaves it out.
+void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<TConvergenceSeries> &series,
+                      const QString &title = {});
 
 QString DescribeConvergence(const std::vector<TConvergenceSeries> &series);

@@ -1,4 +1,5 @@
 #include "evaluation/EnergyLadder.h"
+#include "evaluation/LabelRows.h"
 #include "plots/DrawnPicture.h"
 #include "texts/Texts.h"
 
@@ -21,29 +22,6 @@ long double TickStep(long double span)
         if (raw <= f * decade)
             return f * decade;
     return 10 * decade;
-}
-
-// Label rows from the wanted ones (in drawing order) so that none overlap,
-// kept inside [top, bottom - height].
-std::vector<int> SpreadRows(std::vector<int> wanted, int height, int top, int bottom)
-{
-    std::vector<std::size_t> order(wanted.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return wanted[a] < wanted[b]; });
-    std::vector<int> rows(wanted.size());
-    int next = top;
-    for (std::size_t i : order) {
-        rows[i] = std::max(wanted[i], next);
-        next = rows[i] + height;
-    }
-    // Pushed past the bottom: back up from there.
-    int limit = bottom - height;
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        rows[*it] = std::min(rows[*it], limit);
-        limit = rows[*it] - height;
-    }
-    return rows;
 }
 
 } // namespace
@@ -144,7 +122,12 @@ void PaintLadder(vcl::TCustomCanvas &canvas, QSize size, const TLadder &l)
     }
 
     // Bands under the marks, at least 3 pixels high.
-    std::vector<int> bandRows;
+    struct Label {
+        int y; // the row it names
+        const QString *text;
+        bool level;
+    };
+    std::vector<Label> labels;
     for (const TLadder::Band &b : l.bands) {
         int y1 = row(b.upper), y2 = row(b.lower);
         if (y2 - y1 < 3) {
@@ -155,38 +138,45 @@ void PaintLadder(vcl::TCustomCanvas &canvas, QSize size, const TLadder &l)
         canvas.Pen().Width = 1;
         canvas.Brush().Color = kBandColor;
         canvas.Rectangle(axisX + 2, y1, bandRight, y2 + 1);
-        bandRows.push_back((y1 + y2) / 2 - textHeight / 2);
+        labels.push_back({(y1 + y2) / 2, &b.states, false});
     }
     canvas.Brush().Color = vcl::clWhite;
     canvas.Pen().Color = vcl::clBlack;
     canvas.Pen().Width = 2;
 
-    // Exact levels: dashed lines over the bands, labels further right.
-    std::vector<int> levelRows;
-    std::vector<const TLadder::Level *> shown;
+    // Exact levels: dashed lines over the bands.
+    canvas.Pen().Color = kExactColor;
     for (const TLadder::Level &lv : l.levels)
         if (lv.energy >= l.bottom) {
-            shown.push_back(&lv);
-            levelRows.push_back(row(lv.energy) - textHeight / 2);
+            const int y = row(lv.energy);
+            DashedLine(canvas, axisX + 2, bandRight, y);
+            labels.push_back({y, &lv.label, true});
         }
-    const std::vector<int> labelRows = SpreadRows(levelRows, textHeight, top - textHeight / 2, h - 2);
-    const int levelLabelX = bandRight + 70;
-    canvas.Pen().Color = kExactColor;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const int y = row(shown[i]->energy);
-        DashedLine(canvas, axisX + 2, bandRight, y);
-        canvas.MoveTo(bandRight + 2, y);
-        canvas.LineTo(levelLabelX - 4, labelRows[i] + textHeight / 2);
+    canvas.Pen().Color = vcl::clBlack;
+
+    // Every name in one column right of the bands, each on a leader from
+    // the band's or level's end: none overlaps another or a line, and each
+    // stays as near its row as the others let it.
+    const int gap = std::max(4, textHeight / 3);
+    const int labelX = bandRight + std::max(40, 2 * textHeight);
+    std::stable_sort(labels.begin(), labels.end(), [](const Label &a, const Label &b) { return a.y < b.y; });
+    std::vector<int> wanted;
+    for (const Label &label : labels)
+        wanted.push_back(label.y - textHeight / 2);
+    const std::vector<int> rows = SpreadLabelRows(wanted, textHeight + 2, top - textHeight / 2, h - 2);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        canvas.Pen().Color = labels[i].level ? kExactColor : kPsiEndsOnAxis;
+        canvas.Pen().Width = labels[i].level ? 2 : 1;
+        canvas.MoveTo(bandRight + 2, labels[i].y);
+        canvas.LineTo(labelX - gap, rows[i] + textHeight / 2);
     }
     canvas.Pen().Color = vcl::clBlack;
-    canvas.Font().Color = kExactColor;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        canvas.TextOut(levelLabelX, labelRows[i], shown[i]->label);
+    canvas.Pen().Width = 2;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        canvas.Font().Color = labels[i].level ? kExactColor : vcl::clBlack;
+        canvas.TextOut(labelX, rows[i], *labels[i].text);
+    }
     canvas.Font().Color = vcl::clBlack;
-    // The bands' names over the levels' leader lines.
-    const std::vector<int> bandLabelRows = SpreadRows(bandRows, textHeight, top - textHeight / 2, h - 2);
-    for (std::size_t i = 0; i < l.bands.size(); ++i)
-        canvas.TextOut(bandRight + 6, bandLabelRows[i], l.bands[i].states);
 
     // The tries as short marks across the axis, last so they stay visible.
     for (const TLadder::Mark &m : l.marks) {

@@ -3,6 +3,8 @@
 #include <vcl/QueuedCall.h>
 
 #include "evaluation/ConvergencePlot.h"
+#include "evaluation/ElementComparison.h"
+#include "evaluation/FrozenColumnsTable.h"
 #include "evaluation/EnergyLadder.h"
 #include "evaluation/EvaluationTables.h"
 #include "export/SampleExport.h"
@@ -15,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHBoxLayout>
@@ -22,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -40,9 +44,11 @@ T *Named(T *w, const QString &name, const QString &tip = {})
     return w;
 }
 
-QTableView *MakeTable(QWidget *parent, const QString &objectName, QAbstractItemModel *rows)
+// A read-only table of rows; frozen: so many first columns stay while the
+// rest scrolls sideways.
+QTableView *MakeTable(QWidget *parent, const QString &objectName, QAbstractItemModel *rows, int frozen = 0)
 {
-    auto *t = new QTableView(parent);
+    QTableView *t = frozen > 0 ? new TFrozenColumnsTable(frozen, parent) : new QTableView(parent);
     t->setObjectName(objectName);
     t->setModel(rows);
     t->verticalHeader()->hide();
@@ -92,31 +98,56 @@ void TEvaluationPage::Build()
     FLadder->SetName(QStringLiteral("Energieleiter"));
     FLadder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
+    FComparison = Named(new TDrawnPicture(this), QStringLiteral("Vergleich der Elemente"),
+                        QStringLiteral("Rechtsklick: Bild speichern, kopieren, drucken"));
+    FComparison->SetName(QStringLiteral("Vergleich_der_Elemente"));
+    FComparison->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
     auto *bracketLabel = new QLabel(QStringLiteral("Eingegrenzte Eigenwerte (alle Elemente):"), this);
-    FBracketTable = Named(MakeTable(this, QStringLiteral("BracketTable"), FBrackets),
+    FBracketTable = Named(MakeTable(this, QStringLiteral("BracketTable"), FBrackets, 2),
                           QStringLiteral("Eingegrenzte Eigenwerte"),
                           QStringLiteral("jedes Intervall des Protokolls, das Eigenwerte einschließt"));
     bracketLabel->setBuddy(FBracketTable);
+    // Headings wrap at their blanks, so the columns are as wide as their
+    // numbers.
+    FBracketTable->horizontalHeader()->setDefaultAlignment(Qt::Alignment::fromInt(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
 
-    FStudyButton = new vcl::TButton(QStringLiteral("Konvergenz untersuchen"), this);
+    // The study's controls in one area, which the school can switch off.
+    FStudyArea = new QWidget(this);
+    FStudyArea->setObjectName(QStringLiteral("StudyArea"));
+    QWidget *area = FStudyArea;
+    FStudyHeading = Named(new QLabel(area), QStringLiteral("Konvergenzuntersuchung für"));
+    FStudyHeading->setTextFormat(Qt::PlainText);
+    // Its width never moves the page's columns.
+    FStudyHeading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+    FStudyButton = new vcl::TButton(QStringLiteral("Konvergenz untersuchen"), area);
     Named(FStudyButton, QStringLiteral("Konvergenz untersuchen"),
           QStringLiteral("E(N) für 10³ bis 10⁶ Schritte, beim xmax des Intervalls und beim doppelten"));
-    FCancelButton = new vcl::TButton(QStringLiteral("Abbrechen"), this);
+    FCancelButton = new vcl::TButton(QStringLiteral("Abbrechen"), area);
     Named(FCancelButton, QStringLiteral("Konvergenzuntersuchung abbrechen"));
     FCancelButton->setEnabled(false);
-    FProgress = Named(new QProgressBar(this), QStringLiteral("Fortschritt der Konvergenzuntersuchung"));
+    FProgress = Named(new QProgressBar(area), QStringLiteral("Fortschritt der Konvergenzuntersuchung"));
     FProgress->setRange(0, 1000);
     FProgress->setValue(0);
     FProgress->setTextVisible(false);
-    FStudyStatus = Named(new QLabel(this), QStringLiteral("Stand der Konvergenzuntersuchung"));
+    FStudyStatus = Named(new QLabel(area), QStringLiteral("Stand der Konvergenzuntersuchung"));
     FStudyStatus->setTextFormat(Qt::PlainText);
     FStudyStatus->setWordWrap(true);
-    FStudyTable = Named(MakeTable(this, QStringLiteral("StudyTable"), FStudyRows), QStringLiteral("Konvergenz: E(N)"));
-    FStudyPicture = Named(new TDrawnPicture(this), QStringLiteral("Fehler über der Schrittzahl"),
+    // Two lines always: a longer or shorter status never moves the rest.
+    FStudyStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    FStudyStatus->setFixedHeight(2 * QFontMetrics(font()).lineSpacing() + 4);
+    FStudyHeading->setFixedHeight(QFontMetrics(font()).lineSpacing() + 4);
+    FStudyTable = Named(MakeTable(area, QStringLiteral("StudyTable"), FStudyRows), QStringLiteral("Konvergenz: E(N)"));
+    // Columns share the width, whatever the rows hold, with or without
+    // more rows than show.
+    FStudyTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    FStudyTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FStudyPicture = Named(new TDrawnPicture(area), QStringLiteral("Fehler über der Schrittzahl"),
                           QStringLiteral("Rechtsklick: Bild speichern, kopieren, drucken"));
     FStudyPicture->SetName(QStringLiteral("Konvergenz"));
     FStudyPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    FStudySaveButton = new vcl::TButton(QStringLiteral("Als CSV speichern …"), this);
+    FStudySaveButton = new vcl::TButton(QStringLiteral("Als CSV speichern …"), area);
     Named(FStudySaveButton, QStringLiteral("Konvergenz als CSV speichern"),
           QStringLiteral("die Zeilen der Konvergenzuntersuchung als Tabelle speichern"));
 
@@ -130,8 +161,11 @@ void TEvaluationPage::Build()
     }
 
     connect(FElementBox, &QComboBox::activated, this, [this] { RefreshLadder(); });
-    connect(FBracketTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { UpdateStudyButton(); });
+    connect(FBracketTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        UpdateStudyButton();
+        RefreshStudy();
+        RefreshStudyProgress();
+    });
     FStudyButton->OnClick = [this](QObject *s) { StudyButtonClick(s); };
     FCancelButton->OnClick = [this](QObject *s) { CancelButtonClick(s); };
     FStudySaveButton->OnClick = [this](QObject *s) { StudySaveButtonClick(s); };
@@ -149,9 +183,15 @@ void TEvaluationPage::Build()
                     MakeLadder(FCalculation.Log().Entries(), model::FindBrackets(FCalculation.Log().Entries()), z,
                                FElements.value(z - 1), ExactValuesShown()));
     };
+    FComparison->OnPaint = [this](vcl::TCustomCanvas &c, QSize size) {
+        const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
+        PaintComparison(c, size, MakeComparison(entries, model::FindBrackets(entries), FElements, ExactValuesShown()));
+    };
     FStudyPicture->OnPaint = [this](vcl::TCustomCanvas &c, QSize size) {
-        if (const std::optional<model::StudyResult> &r = Study().Result())
-            PaintConvergence(c, size, ConvergenceSeries(r->rows, r->exact));
+        if (const model::StudyResult *r = ShownStudy())
+            PaintConvergence(c, size, ConvergenceSeries(r->rows, r->exact), texts::StudyPictureTitle(r->bracket));
+        else
+            c.TextOut(10, 5, texts::NoStudyPicture());
     };
 
     auto *top = new QHBoxLayout;
@@ -165,17 +205,24 @@ void TEvaluationPage::Build()
     auto *save = new QHBoxLayout;
     save->addWidget(FStudySaveButton);
     save->addStretch();
+    auto *study = new QVBoxLayout(FStudyArea);
+    study->setContentsMargins(0, 0, 0, 0);
+    study->addWidget(FStudyHeading);
+    study->addLayout(studyButtons);
+    study->addWidget(FStudyStatus);
+    study->addWidget(FStudyTable, 2);
+    study->addWidget(FStudyPicture, 3);
+    study->addLayout(save);
     auto *right = new QVBoxLayout;
     right->addWidget(bracketLabel);
-    right->addWidget(FBracketTable, 2);
-    right->addLayout(studyButtons);
-    right->addWidget(FStudyStatus);
-    right->addWidget(FStudyTable, 2);
-    right->addWidget(FStudyPicture, 3);
-    right->addLayout(save);
+    right->addWidget(FBracketTable, 3);
+    right->addWidget(FStudyArea, 5);
+    auto *pictures = new QHBoxLayout;
+    pictures->addWidget(FLadder, 3);
+    pictures->addWidget(FComparison, 2);
     auto *middle = new QHBoxLayout;
-    middle->addWidget(FLadder, 1);
-    middle->addLayout(right, 1);
+    middle->addLayout(pictures, 5);
+    middle->addLayout(right, 4);
     auto *foot = new QHBoxLayout;
     if (FExactValuesBox) {
         foot->addWidget(FExactValuesBox);
@@ -196,9 +243,10 @@ void TEvaluationPage::Build()
     FElementBox->setCurrentIndex(FLastDefault - 1);
     Refresh();
     RefreshStudyProgress();
+    FStudyArea->setVisible(StudyAllowed());
     if (isVisible())
         for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (child != FStudyPicture || ExactValuesShown())
+            if (child != FStudyArea || StudyAllowed())
                 child->show();
     layout->activate();
     if (OnBuild)
@@ -208,8 +256,9 @@ void TEvaluationPage::Build()
 std::vector<QWidget *> TEvaluationPage::TabOrder()
 {
     Build();
-    std::vector<QWidget *> order{FElementBox, FLadder,      FBracketTable, FStudyButton,
-                                 FCancelButton, FStudyTable, FStudyPicture, FStudySaveButton};
+    std::vector<QWidget *> order{FElementBox, FLadder, FComparison, FBracketTable};
+    if (StudyAllowed())
+        order.insert(order.end(), {FStudyButton, FCancelButton, FStudyTable, FStudyPicture, FStudySaveButton});
     if (FExactValuesBox) {
         order.push_back(FExactValuesBox);
         order.push_back(FExactSolutionBox);
@@ -219,6 +268,8 @@ std::vector<QWidget *> TEvaluationPage::TabOrder()
 
 QComboBox *TEvaluationPage::ElementBox() { return Build(), FElementBox; }
 TDrawnPicture *TEvaluationPage::Ladder() { return Build(), FLadder; }
+TDrawnPicture *TEvaluationPage::Comparison() { return Build(), FComparison; }
+QLabel *TEvaluationPage::StudyHeading() { return Build(), FStudyHeading; }
 QTableView *TEvaluationPage::BracketTable() { return Build(), FBracketTable; }
 QCheckBox *TEvaluationPage::ExactValuesBox() { return Build(), FExactValuesBox; }
 QCheckBox *TEvaluationPage::ExactSolutionBox() { return Build(), FExactSolutionBox; }
@@ -233,6 +284,7 @@ vcl::TButton *TEvaluationPage::StudySaveButton() { return Build(), FStudySaveBut
 bool TEvaluationPage::ExactValuesAllowed() const { return FCalculation.Options().exactAllowed; }
 bool TEvaluationPage::ExactValuesShown() const { return FCalculation.Options().ExactValuesShown(); }
 bool TEvaluationPage::ExactSolutionShown() const { return FCalculation.Options().ExactSolutionShown(); }
+bool TEvaluationPage::StudyAllowed() const { return FCalculation.Options().studyAllowed; }
 
 std::int32_t TEvaluationPage::ChosenZ() const
 {
@@ -253,11 +305,11 @@ void TEvaluationPage::ModelChanged(unsigned changes)
     }
     // A study's start and end reach the page also while it is hidden.
     if (model::Has(changes, TChange::Evaluation)) {
+        UpdateStudyButton();
         const model::TStudyStatus status = Study().Status();
         if (status == model::TStudyStatus::Done || status == model::TStudyStatus::Cancelled)
             RefreshStudy();
         RefreshStudyProgress();
-        UpdateStudyButton();
     }
     if (!model::Has(changes, TChange::Run) && !model::Has(changes, TChange::Log) &&
         !model::Has(changes, TChange::Options))
@@ -298,8 +350,10 @@ void TEvaluationPage::Refresh()
     if (!Built())
         return;
     RefreshLadder();
+    RefreshComparison();
     RefreshBracketTable();
     RefreshStudy();
+    RefreshStudyProgress();
 }
 
 void TEvaluationPage::RefreshLadder()
@@ -312,15 +366,50 @@ void TEvaluationPage::RefreshLadder()
     FLadder->setAccessibleDescription(DescribeLadder(ladder));
 }
 
+void TEvaluationPage::RefreshComparison()
+{
+    FComparison->Redraw();
+    const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
+    FComparison->setAccessibleDescription(
+        DescribeComparison(MakeComparison(entries, model::FindBrackets(entries), FElements, ExactValuesShown())));
+}
+
 void TEvaluationPage::RefreshBracketTable()
 {
     const int selected = FBracketTable->currentIndex().row();
     FBrackets->Refresh();
-    FBracketTable->resizeColumnsToContents();
+    SizeBracketColumns();
     const int rows = FBrackets->rowCount();
     if (rows > 0)
         FBracketTable->selectRow(std::clamp(selected, 0, rows - 1));
     UpdateStudyButton();
+}
+
+// As wide as the cells and the longest word of the heading; the heading
+// takes as many lines as its widest column needs.
+void TEvaluationPage::SizeBracketColumns()
+{
+    QHeaderView *header = FBracketTable->horizontalHeader();
+    const QFontMetrics fm(header->font()), cells(FBracketTable->font());
+    const int padding = 2 * fm.horizontalAdvance(QLatin1Char('x'));
+    int lines = 1;
+    for (int c = 0; c < FBrackets->columnCount(); ++c) {
+        const QString heading = FBrackets->Headings().value(c);
+        int words = 0;
+        for (const QString &word : heading.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words = std::max(words, fm.horizontalAdvance(word));
+        for (const QStringList &row : FBrackets->Rows())
+            words = std::max(words, cells.horizontalAdvance(row.value(c)));
+        const int width = words + padding;
+        FBracketTable->setColumnWidth(c, width);
+        const QRect wrapped = fm.boundingRect(QRect(0, 0, width - padding, 10000), Qt::TextWordWrap, heading);
+        lines = std::max(lines, (wrapped.height() + fm.lineSpacing() - 1) / fm.lineSpacing());
+    }
+    header->setMinimumHeight(lines * fm.lineSpacing() + 8);
+    // At least four rows show, with the scroll bar under them.
+    const int frame = 2 * FBracketTable->frameWidth();
+    FBracketTable->setMinimumHeight(header->minimumHeight() + 4 * FBracketTable->verticalHeader()->defaultSectionSize() +
+                                    FBracketTable->horizontalScrollBar()->sizeHint().height() + frame);
 }
 
 const model::Bracket *TEvaluationPage::SelectedBracket() const
@@ -333,36 +422,84 @@ const model::Bracket *TEvaluationPage::SelectedBracket() const
 
 bool TEvaluationPage::StudyRunning() const { return Study().Running(); }
 
+const model::StudyResult *TEvaluationPage::ShownStudy() const
+{
+    const model::Bracket *b = SelectedBracket();
+    return b ? Study().ResultOf(*b) : nullptr;
+}
+
+// Enabled first, disabled last: the focus goes from the button that is
+// about to go to the one that can be used now, never into the table.
 void TEvaluationPage::UpdateStudyButton()
 {
     const model::Bracket *b = SelectedBracket();
-    FStudyButton->setEnabled(!StudyRunning() && b && b->count == 1);
-    FCancelButton->setEnabled(StudyRunning());
+    const bool running = StudyRunning();
+    const bool can = StudyAllowed() && !running && b && b->count == 1;
+    const QString why = running ? QString() : texts::StudyNotPossible(b);
+    FStudyButton->setAccessibleDescription(why);
+    FStudyButton->setToolTip(why.isEmpty() ? QStringLiteral("E(N) für 10³ bis 10⁶ Schritte, beim xmax des Intervalls und beim doppelten")
+                                           : why);
+    if (running) {
+        FCancelButton->setEnabled(true);
+        if (FStudyButton->hasFocus())
+            FCancelButton->setFocus(Qt::OtherFocusReason);
+        FStudyButton->setEnabled(false);
+        return;
+    }
+    FStudyButton->setEnabled(can);
+    if (FCancelButton->hasFocus()) {
+        if (can)
+            FStudyButton->setFocus(Qt::OtherFocusReason);
+        else
+            FBracketTable->setFocus(Qt::OtherFocusReason);
+    }
+    FCancelButton->setEnabled(false);
 }
 
 QStringList TEvaluationPage::StudyHeadings() const { return texts::StudyHeadings(ExactValuesShown()); }
 
 QString TEvaluationPage::StudyCsvText() const { return FStudyRows ? FStudyRows->CsvText() : QString(); }
 
+// The study of the bracket chosen: its heading, rows and picture, which
+// keep their place whether there is a study or not.
 void TEvaluationPage::RefreshStudy()
 {
-    FStudyRows->Refresh();
-    FStudyTable->resizeColumnsToContents();
-    const std::optional<model::StudyResult> &result = Study().Result();
-    FStudySaveButton->setEnabled(result.has_value());
-    const bool picture = ExactValuesShown() && result.has_value();
+    const model::Bracket *b = SelectedBracket();
+    const model::StudyResult *shown = ShownStudy();
+    FStudyRows->Refresh(shown);
+    FStudyTable->setFocusPolicy(FStudyRows->rowCount() > 0 ? Qt::StrongFocus : Qt::NoFocus);
+    const QString heading = texts::StudyHeading(b);
+    FStudyHeading->setText(heading);
+    FStudyTable->setAccessibleDescription(heading);
+    FStudySaveButton->setEnabled(shown != nullptr);
+    FStudyPicture->SetName(shown ? texts::StudyFileName(shown->bracket) : QStringLiteral("Konvergenz"));
+    const bool picture = ExactValuesShown();
     FStudyPicture->setVisible(picture);
     if (picture) {
         FStudyPicture->Redraw();
-        FStudyPicture->setAccessibleDescription(DescribeConvergence(ConvergenceSeries(result->rows, result->exact)));
+        FStudyPicture->setAccessibleDescription(
+            shown ? texts::StudyPictureTitle(shown->bracket) + QStringLiteral(": ") +
+                        DescribeConvergence(ConvergenceSeries(shown->rows, shown->exact))
+                  : texts::NoStudyPicture());
     }
 }
 
 void TEvaluationPage::RefreshStudyProgress()
 {
     const model::Study &study = Study();
+    const model::Bracket *b = SelectedBracket();
     FProgress->setValue(study.Progress());
-    FStudyStatus->setText(texts::StudyStatus(study));
+    // The status speaks of the running study, else of the bracket chosen.
+    QString status;
+    if (study.Running())
+        status = texts::StudyStatus(study);
+    else if (const QString why = texts::StudyNotPossible(b); !why.isEmpty())
+        status = why;
+    else if (study.LastStarted() && model::SameBracket(*study.LastStarted(), *b))
+        status = texts::StudyStatus(study);
+    else if (!ShownStudy())
+        status = texts::NotStudied();
+    FStudyStatus->setText(status);
     if (study.Running())
         FProgressTimer->start();
     else
@@ -384,7 +521,7 @@ void TEvaluationPage::StudyButtonClick(QObject *)
         vcl::MessageBeep();
         return;
     }
-    FCalculation.Evaluation().ConvergenceStudy().Start(*b, FCalculation.Log().Entries());
+    FCalculation.Evaluation().StartStudy(*b);
 }
 
 void TEvaluationPage::CancelButtonClick(QObject *) { FCalculation.Evaluation().ConvergenceStudy().Cancel(); }
@@ -401,19 +538,26 @@ bool TEvaluationPage::WaitForStudy(int timeoutMs)
 
 void TEvaluationPage::StudySaveButtonClick(QObject *)
 {
-    if (!Study().Result())
+    const model::StudyResult *shown = ShownStudy();
+    if (!shown)
         return;
-    const std::optional<QString> fileName =
-        AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, QStringLiteral("Konvergenz")});
+    const std::optional<QString> fileName = AskSaveFileName(
+        this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, texts::StudyFileName(shown->bracket)});
     if (!fileName)
         return;
     WriteCsvFile(*fileName, StudyCsvText().toUtf8());
 }
 
-vcl::TImage *TEvaluationPage::CurrentPicture()
+std::vector<TDrawnPicture *> TEvaluationPage::Pictures()
 {
     Build();
-    if (FStudyPicture->isVisible() && FStudyPicture->hasFocus())
-        return FStudyPicture;
+    return {FLadder, FComparison, FStudyPicture};
+}
+
+vcl::TImage *TEvaluationPage::CurrentPicture()
+{
+    for (TDrawnPicture *p : Pictures())
+        if (p->isVisible() && p->hasFocus())
+            return p;
     return FLadder;
 }

@@ -1,6 +1,7 @@
 // The page "Auswertung": what the tries show. The energy ladder of one
-// element, the table of brackets, on request the exact levels, and the
-// convergence study of a bracket. A view of the model's evaluation: it
+// element, the elements side by side on E / Z², the table of brackets, on
+// request the exact levels, and the convergence study of the bracket
+// chosen, each bracket keeping its own. A view of the model's evaluation: it
 // reads the log, the study and the view options there and hears of them
 // through the model's notice; its boxes and buttons are commands on it.
 #pragma once
@@ -41,8 +42,11 @@ public:
     bool ExactValuesAllowed() const;
     bool ExactValuesShown() const;
     bool ExactSolutionShown() const;
-    // The picture the keys act on: the study's when it has the focus.
+    bool StudyAllowed() const;
+    // The picture the keys act on: the one with the focus, else the ladder.
     vcl::TImage *CurrentPicture();
+    // Every picture of the page, for the menu and the screen readers.
+    std::vector<TDrawnPicture *> Pictures();
 
     // The study table's lines as shown, for the CSV file.
     QStringList StudyHeadings() const;
@@ -53,6 +57,7 @@ public:
     bool Built() const { return FLadder != nullptr; }
     QComboBox *ElementBox();
     TDrawnPicture *Ladder();
+    TDrawnPicture *Comparison();
     QTableView *BracketTable();
     QCheckBox *ExactValuesBox();
     QCheckBox *ExactSolutionBox();
@@ -60,6 +65,8 @@ public:
     vcl::TButton *CancelButton();
     QProgressBar *StudyProgress();
     QLabel *StudyStatus();
+    // Names the bracket the study's table and picture belong to.
+    QLabel *StudyHeading();
     QTableView *StudyTable();
     TDrawnPicture *StudyPicture();
     vcl::TButton *StudySaveButton();
@@ -87,11 +94,15 @@ private:
     void FollowElement();
     std::int32_t ChosenZ() const;
     void RefreshLadder();
+    void RefreshComparison();
     void RefreshBracketTable();
+    void SizeBracketColumns();
     void RefreshStudy();
     void RefreshStudyProgress();
     void UpdateStudyButton();
     const model::Bracket *SelectedBracket() const;
+    // The kept study of the bracket chosen, or none.
+    const model::StudyResult *ShownStudy() const;
     void ExactBoxClicked();
 
     model::Calculation &FCalculation;
@@ -106,7 +117,10 @@ private:
     TStudyTable *FStudyRows = nullptr;
     QComboBox *FElementBox = nullptr;
     TDrawnPicture *FLadder = nullptr;
+    TDrawnPicture *FComparison = nullptr;
     QTableView *FBracketTable = nullptr;
+    QWidget *FStudyArea = nullptr;
+    QLabel *FStudyHeading = nullptr;
     QCheckBox *FExactValuesBox = nullptr;
     QCheckBox *FExactSolutionBox = nullptr;
     vcl::TButton *FStudyButton = nullptr;

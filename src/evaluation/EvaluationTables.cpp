@@ -104,16 +104,18 @@ TStudyTable::TStudyTable(const model::Calculation &calculation, QObject *parent)
 {
 }
 
-void TStudyTable::Refresh()
+void TStudyTable::Refresh(const model::StudyResult *result)
 {
     const bool exact = FCalculation.Options().ExactValuesShown();
-    const std::optional<model::StudyResult> &result = FCalculation.Evaluation().ConvergenceStudy().Result();
+    FResult.reset();
+    if (result)
+        FResult = *result;
     SetContents(texts::StudyHeadings(exact), result ? StudyCells(*result, exact) : std::vector<QStringList>{});
 }
 
 QString TStudyTable::CsvText() const
 {
-    const std::optional<model::StudyResult> &result = FCalculation.Evaluation().ConvergenceStudy().Result();
+    const std::optional<model::StudyResult> &result = FResult;
     if (!result)
         return {};
     const bool exact = FCalculation.Options().ExactValuesShown();

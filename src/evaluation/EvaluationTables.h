@@ -9,6 +9,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <optional>
+
 #include <vector>
 
 // Headings and rows of text, each cell under Qt::DisplayRole.
@@ -54,12 +56,13 @@ class TStudyTable : public TTextTable {
 public:
     TStudyTable(const model::Calculation &calculation, QObject *parent);
 
-    // Anew from the study's result and the options.
-    void Refresh();
+    // Anew from a study (none: no rows) and the options.
+    void Refresh(const model::StudyResult *result);
     // The rows as shown, each with the study's element and state in front;
-    // empty without a result.
+    // empty without a study.
     QString CsvText() const;
 
 private:
     const model::Calculation &FCalculation;
+    std::optional<model::StudyResult> FResult;
 };

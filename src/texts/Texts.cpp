@@ -128,8 +128,8 @@ QStringList BracketHeadings(bool exact)
     QStringList headings{QStringLiteral("Element"), QStringLiteral("Zustand"), QStringLiteral("untere Energie in eV"),
                          QStringLiteral("obere Energie in eV"), QStringLiteral("Breite in eV")};
     if (exact)
-        headings << QStringLiteral("exakt in eV") << QStringLiteral("liegt drin") << QStringLiteral("Mitte - exakt in eV")
-                 << QStringLiteral("Mitte - exakt in %") << QStringLiteral("Mitte / Z² in eV");
+        headings << QStringLiteral("exakt in eV") << QStringLiteral("im Bereich") << QStringLiteral("Mitte − exakt in eV")
+                 << QStringLiteral("Mitte − exakt in %") << QStringLiteral("Mitte / Z² in eV");
     return headings;
 }
 
@@ -171,6 +171,54 @@ QString StudyStatus(const model::Study &study)
         return QStringLiteral("Die Werte des unteren Versuchs lassen sich nicht lesen.");
     }
     return {};
+}
+
+QString BracketName(const model::Bracket &b)
+{
+    return QStringLiteral("%1, %2: %3 bis %4 eV")
+        .arg(QString::fromStdString(b.element), StatesText(b), QString::fromStdString(b.lowerText),
+             QString::fromStdString(b.upperText));
+}
+
+QString StudyHeading(const model::Bracket *b)
+{
+    if (!b)
+        return QStringLiteral("Konvergenz: kein Intervall gewählt");
+    return QStringLiteral("Konvergenz für ") + BracketName(*b);
+}
+
+QString StudyNotPossible(const model::Bracket *b)
+{
+    if (!b)
+        return QStringLiteral("Erst einen Eigenwert eingrenzen: zwei Versuche, deren Knoten sich um eins unterscheiden.");
+    if (b->count > 1)
+        return QStringLiteral("Erst auf einen Eigenwert eingrenzen: dieses Intervall enthält %1.").arg(b->count);
+    return {};
+}
+
+QString NotStudied() { return QStringLiteral("Dieses Intervall ist noch nicht untersucht."); }
+
+QString NoStudyPicture() { return QStringLiteral("Noch keine Konvergenzuntersuchung dieses Intervalls."); }
+
+QString StudyPictureTitle(const model::Bracket &b)
+{
+    return QStringLiteral("Konvergenz für %1, %2").arg(QString::fromStdString(b.element), StatesText(b));
+}
+
+QString StudyFileName(const model::Bracket &b)
+{
+    return QStringLiteral("Konvergenz_%1_%2")
+        .arg(QString::fromStdString(b.element).remove(QLatin1Char(' ')), StatesText(b));
+}
+
+QString EvaluationTabHint(bool exactAllowed, bool studyAllowed)
+{
+    QStringList parts{QStringLiteral("Energieleiter")};
+    if (exactAllowed)
+        parts << QStringLiteral("exakte Werte");
+    if (studyAllowed)
+        parts << QStringLiteral("Konvergenz");
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace texts

@@ -66,5 +66,22 @@ QStringList StudyCsvHeadings(bool exact);
 QString NoSignChange();
 // The study's status line.
 QString StudyStatus(const model::Study &study);
+// The bracket a study belongs to: "H, 1s: -13,6057 bis -13 eV".
+QString BracketName(const model::Bracket &bracket);
+// Over the study's table and picture: "Konvergenz für H, 1s: -13,6057 bis
+// -13 eV", or what there is to choose.
+QString StudyHeading(const model::Bracket *bracket);
+// Why "Konvergenz untersuchen" cannot start for the bracket chosen (none
+// for one it can); in place of the status line.
+QString StudyNotPossible(const model::Bracket *bracket);
+// The status line for a bracket whose study the last one was not.
+QString NotStudied();
+// What the picture says while its bracket has no study.
+QString NoStudyPicture();
+// The picture's title and file name: "Konvergenz für H, 1s", "Konvergenz_H_1s".
+QString StudyPictureTitle(const model::Bracket &bracket);
+QString StudyFileName(const model::Bracket &bracket);
+// The tab's tip by what the school allows.
+QString EvaluationTabHint(bool exactAllowed, bool studyAllowed);
 
 } // namespace texts

@@ -692,8 +692,13 @@ void TForm1::ConnectEvaluation()
 {
     // The school's lock, once at start: the page offers what it allows.
     model::ViewOptions options = Calculation->Options();
-    options.exactAllowed = ReadSchoolSettings().exactValues;
+    const TSchoolSettings school = ReadSchoolSettings();
+    options.exactAllowed = school.exactValues;
+    options.studyAllowed = school.convergenceStudy;
     Calculation->SetOptions(options);
+    // The tab's tip names only what the page offers.
+    TabSheet5->SetHint(texts::EvaluationTabHint(options.exactAllowed, options.studyAllowed));
+    PageControl1->UpdateTabHints();
     // The study's end comes back through the window's event loop.
     Calculation->Evaluation().ConvergenceStudy().SetPost(PostToThreadOf(this));
     QStringList elements;
@@ -704,8 +709,8 @@ void TForm1::ConnectEvaluation()
     vcl::AlignChildren(TabSheet5);
     // Its pictures open the pictures' menu like the others.
     EvaluationPage->OnBuild = [this](QObject *) {
-        EvaluationPage->Ladder()->OnMouseDown = TextImage->OnMouseDown;
-        EvaluationPage->StudyPicture()->OnMouseDown = TextImage->OnMouseDown;
+        for (TDrawnPicture *picture : EvaluationPage->Pictures())
+            picture->OnMouseDown = TextImage->OnMouseDown;
         Access->EvaluationBuilt(*EvaluationPage);
     };
     // The exact curve over whatever the plots draw under their own; the

@@ -508,8 +508,8 @@ void TestAccessibility::tabChainOfEachPage_data()
                                               "Als CSV speichern …", "Protokoll öffnen", "Frühere Kurven anzeigen"};
     QTest::newRow("Auswertung") << "Auswertung" << false
                                 << QStringList{"Auswertung", "Element der Auswertung", "Energieleiter H",
-                                               "Eingegrenzte Eigenwerte", "Konvergenz: E(N)", "Exakte Werte zeigen",
-                                               "Exakte Lösung zeigen"};
+                                               "Vergleich der Elemente", "Eingegrenzte Eigenwerte",
+                                               "Exakte Werte zeigen", "Exakte Lösung zeigen"}; // no study yet: its table is no stop
     QTest::newRow("Lizenz") << "Lizenz" << false << QStringList{"Lizenz", "Lizenztext", "beenden"};
 }
 

@@ -11,6 +11,8 @@
 #include <plots/DrawnPicture.h>
 #include <evaluation/EnergyLadder.h>
 #include <evaluation/EvaluationPage.h>
+#include <evaluation/FrozenColumnsTable.h>
+#include <evaluation/ElementComparison.h>
 #include <export/PictureExport.h>
 #include <export/SaveFileName.h>
 #include <start/SchoolSettings.h>
@@ -26,10 +28,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 
 
@@ -111,6 +116,8 @@ private slots:
     void revealingRules();
     void schoolFile_data();
     void schoolFile();
+    void schoolFolders_data();
+    void schoolFolders();
     void studyOffTheWindowThread();
     void cancelLeavesNoRows();
     void exactSolutionOnThePlots();
@@ -119,6 +126,15 @@ private slots:
     void studyCsv();
     void pins_data();
     void pins();
+    void bracketTableFits_data();
+    void bracketTableFits();
+    void studyBelongsToItsBracket();
+    void studyKeysAndTabStops();
+    void studyLocked_data();
+    void studyLocked();
+    void ionsSideBySide();
+    void ladderLabelsClear_data();
+    void ladderLabelsClear();
 
 private:
     void Try(const char *energy)
@@ -130,6 +146,38 @@ private:
     {
         for (const char *e : kStudentPath)
             Try(e);
+    }
+    // Hydrogen's path, then He+ and Li2+ bracketed around 1s and 2s.
+    void ThreeElements()
+    {
+        StudentPath();
+        ChooseElement(1);
+        for (const char *e : {"-55", "-54", "-14", "-13"})
+            Try(e);
+        ChooseElement(2);
+        for (const char *e : {"-123", "-122", "-31", "-30"})
+            Try(e);
+    }
+    void ChooseElement(int index)
+    {
+        w.form->ComboBox1->SetItemIndex(index);
+        w.form->ComboBox1Select(w.form->ComboBox1);
+    }
+    void SelectState(const QString &element, const QString &state)
+    {
+        QTableView *t = Page().BracketTable();
+        const QStringList elements = Column(t, "Element"), states = Column(t, "Zustand");
+        for (int r = 0; r < elements.size(); ++r)
+            if (elements[r] == element && states[r] == state) {
+                t->selectRow(r);
+                return;
+            }
+        QFAIL("no such bracket");
+    }
+    void RunStudy()
+    {
+        QTest::mouseClick(Page().StudyButton(), Qt::LeftButton);
+        QVERIFY(Page().WaitForStudy(30000));
     }
     TEvaluationPage &Page() { return *w.form->Evaluation(); }
     void ShowPage()
@@ -190,7 +238,7 @@ void TestEvaluationPage::studentPath()
     const QString exact = Page().Ladder()->accessibleDescription();
     QVERIFY2(exact.contains("n = 1: -13,6057 eV; n = 2: -3,40142 eV; n = 3: -1,51174 eV"), qPrintable(exact));
     QVERIFY(exact.contains("n = 6: -0,377936 eV"));
-    QCOMPARE(Column(Page().BracketTable(), "liegt drin"), (QStringList{"ja", "ja", "ja"}));
+    QCOMPARE(Column(Page().BracketTable(), "im Bereich"), (QStringList{"ja", "ja", "ja"}));
     QCOMPARE(Column(Page().BracketTable(), "exakt in eV"), (QStringList{"-13,6057", "-3,40142", "-1,51174"}));
     QCOMPARE(Column(Page().BracketTable(), "Mitte / Z² in eV"), (QStringList{"-13,3029", "-3,4", "-1,5"}));
 }
@@ -220,8 +268,8 @@ void TestEvaluationPage::severalLevelsAndIons()
     QVERIFY(Page().Ladder()->accessibleDescription().contains("1s zwischen -55 und -54 eV"));
     QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
     QCOMPARE(Column(t, "exakt in eV"), (QStringList{"-13,6057; -3,40142; -1,51174", "-54,4228"}));
-    QCOMPARE(Column(t, "liegt drin"), (QStringList{"ja; ja; ja", "ja"}));
-    QCOMPARE(Column(t, "Mitte - exakt in eV"), (QStringList{"", "-0,0772"}));
+    QCOMPARE(Column(t, "im Bereich"), (QStringList{"ja; ja; ja", "ja"}));
+    QCOMPARE(Column(t, "Mitte − exakt in eV"), (QStringList{"", "-0,0772"}));
     QCOMPARE(Column(t, "Mitte / Z² in eV"), (QStringList{"-7,7", "-13,625"}));
     // Another element on the page keeps its own ladder.
     Page().ElementBox()->setCurrentIndex(0);
@@ -260,7 +308,7 @@ void TestEvaluationPage::revealingRules()
     if (boxOn && allowed)
         QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
     QCOMPARE(Page().Ladder()->accessibleDescription().contains("Exakte Niveaus: n = 1: -13,6057 eV"), exactShown);
-    QCOMPARE(Headings(Page().BracketTable()).contains("Mitte - exakt in eV"), exactShown);
+    QCOMPARE(Headings(Page().BracketTable()).contains("Mitte − exakt in eV"), exactShown);
 
     Select1s();
     QTest::mouseClick(Page().StudyButton(), Qt::LeftButton);
@@ -300,6 +348,67 @@ void TestEvaluationPage::schoolFile()
     // Only the system's folders count, the first that has the file.
     QCOMPARE(SchoolSettingsFile(), file.dir.path() + "/de.wasserstoff_lehre.wasserstoff/schule.conf");
     QVERIFY(ReadSchoolSettings({QStringLiteral("/nonexistent")}).exactValues);
+}
+
+// Which folders count, with XDG_CONFIG_DIRS set and unset, and that a lock
+// in any of them holds: the system's folder (here a stand-in for /etc/xdg)
+// always counts, and no other file can switch back on what one switches off.
+void TestEvaluationPage::schoolFolders_data()
+{
+    QTest::addColumn<QString>("env"); // A, B: folders of their own; "-": unset
+    QTest::addColumn<QStringList>("files"); // folder=contents
+    QTest::addColumn<QStringList>("dirs");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<bool>("study");
+    const QString off = "ExakteWerte=aus", on = "ExakteWerte=an";
+    QTest::newRow("unset, nothing") << "-" << QStringList{} << QStringList{"S"} << true << true;
+    QTest::newRow("unset, system locks") << "-" << QStringList{"S=" + off} << QStringList{"S"} << false << true;
+    QTest::newRow("elsewhere, system locks") << "A" << QStringList{"S=" + off} << QStringList{"A", "S"} << false << true;
+    QTest::newRow("elsewhere says on, system locks")
+        << "A" << QStringList{"A=" + on, "S=" + off} << QStringList{"A", "S"} << false << true;
+    QTest::newRow("system named, not twice") << "S:A" << QStringList{"A=" + off} << QStringList{"S", "A"} << false << true;
+    QTest::newRow("relative skipped") << "rel:B" << QStringList{"B=Konvergenz=aus"} << QStringList{"B", "S"} << true
+                                      << false;
+    QTest::newRow("one locks each") << "A:B" << QStringList{"A=" + off, "B=Konvergenz=aus"} << QStringList{"A", "B", "S"}
+                                    << false << false;
+    QTest::newRow("empty") << "" << QStringList{"S=" + on} << QStringList{"S"} << true << true;
+}
+
+void TestEvaluationPage::schoolFolders()
+{
+    QFETCH(QString, env);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, dirs);
+    QFETCH(bool, exact);
+    QFETCH(bool, study);
+    QTemporaryDir root;
+    const auto folder = [&](const QString &name) { return name == "rel" ? name : root.filePath(name); };
+    for (const QString &f : files) {
+        const QString dir = folder(f.section('=', 0, 0));
+        QDir().mkpath(dir + "/de.wasserstoff_lehre.wasserstoff");
+        QFile file(dir + "/de.wasserstoff_lehre.wasserstoff/schule.conf");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Auswertung]\n" + f.section('=', 1).toUtf8() + "\n");
+    }
+    if (env == "-") {
+        qunsetenv("XDG_CONFIG_DIRS");
+    } else {
+        QStringList parts;
+        for (const QString &p : env.split(':', Qt::SkipEmptyParts))
+            parts << folder(p);
+        qputenv("XDG_CONFIG_DIRS", parts.join(':').toLocal8Bit());
+    }
+    QStringList want;
+    for (const QString &d : dirs)
+        want << folder(d);
+    const QStringList got = SchoolSettingsDirs(folder("S"));
+    QCOMPARE(got, want);
+    const TSchoolSettings s = ReadSchoolSettings(got);
+    QCOMPARE(s.exactValues, exact);
+    QCOMPARE(s.convergenceStudy, study);
+    // Unset, the system's folder is /etc/xdg.
+    qunsetenv("XDG_CONFIG_DIRS");
+    QCOMPARE(SchoolSettingsDirs(), QStringList{"/etc/xdg"});
 }
 
 // The window stays usable while the study runs; its rows are those of the
@@ -471,17 +580,18 @@ void TestEvaluationPage::studyCsv()
     QCOMPARE(energies[0], decimal == ',' ? QString("-13,504097") : QString("-13.504097"));
 }
 
-// Digests of the new pictures and numbers as they first came out, so that a
-// rework of canvas or solver that moves a pixel or a bit shows here: the
-// ladder at a fixed size with and without the exact levels, the log-log
-// picture, the study's energies, and both plots with the exact curve.
+// Digests of the new pictures and numbers, so that a rework of canvas or
+// solver that moves a pixel or a bit shows here: the ladder at a fixed size
+// with and without the exact levels (names in one column on leaders), the
+// log-log picture with its title, the study's energies, and both plots
+// with the exact curve.
 void TestEvaluationPage::pins_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("digest");
-    QTest::newRow("ladder") << "ladder" << "b09285de4cd9957f";
-    QTest::newRow("ladder_exact") << "ladder_exact" << "d9df5e1dd2a5ad9a";
-    QTest::newRow("convergence_picture") << "convergence_picture" << "b3a6590af28a65a8";
+    QTest::newRow("ladder") << "ladder" << "d11f2a9a960dd6d9";
+    QTest::newRow("ladder_exact") << "ladder_exact" << "97a8ab0e218cd8e0";
+    QTest::newRow("convergence_picture") << "convergence_picture" << "5d9b9bead4ca2ba5";
     QTest::newRow("study_energies") << "study_energies" << "d064430c4f9d97b6";
     QTest::newRow("exact_on_W") << "exact_on_W" << "115f63e3c88b82cd";
     QTest::newRow("exact_on_Psi") << "exact_on_Psi" << "99088a43bff03e03";
@@ -519,7 +629,9 @@ void TestEvaluationPage::pins()
         } else {
             const auto series = ConvergenceSeries(*rows, solver::ExactLevel(1, 1));
             picture.resize(620, 330);
-            picture.OnPaint = [&](vcl::TCustomCanvas &c, QSize size) { PaintConvergence(c, size, series); };
+            picture.OnPaint = [&](vcl::TCustomCanvas &c, QSize size) {
+                PaintConvergence(c, size, series, "Konvergenz für H, 1s");
+            };
             picture.Redraw();
             got = BitmapDigest(picture.Bitmap());
         }
@@ -530,4 +642,370 @@ void TestEvaluationPage::pins()
         got = BitmapDigest(what == "exact_on_W" ? w.window->WPlot().Bitmap() : w.window->PsiPlot().Bitmap());
     }
     QCOMPARE(QString::fromLatin1(got), digest);
+}
+
+// With the exact columns, at 1600 x 1000 every column shows without a
+// horizontal scroll bar; at 1024 x 768 the rest scrolls under "Element" and
+// "Zustand", which stay, also when the arrows move to a cell beside them.
+void TestEvaluationPage::bracketTableFits_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("allShown");
+    QTest::newRow("1600x1000") << QSize(1600, 1000) << true;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << true;
+    QTest::newRow("1024x768") << QSize(1024, 768) << false;
+}
+
+void TestEvaluationPage::bracketTableFits()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, allShown);
+    w.SetUp();
+    ThreeElements();
+    w.form->resize(window);
+    ShowPage();
+    QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
+    QApplication::processEvents();
+    auto *t = qobject_cast<TFrozenColumnsTable *>(Page().BracketTable());
+    QVERIFY(t);
+    QCOMPARE(t->model()->columnCount(), 10);
+    QCOMPARE(t->model()->rowCount(), 7);
+    const int viewport = t->viewport()->width();
+    const int last = t->model()->columnCount() - 1;
+    if (allShown) {
+        QVERIFY(!t->horizontalScrollBar()->isVisible());
+        QVERIFY(!t->Cover()->isVisible());
+        QVERIFY2(t->columnViewportPosition(last) + t->columnWidth(last) <= viewport,
+                 qPrintable(QString::number(t->columnViewportPosition(last) + t->columnWidth(last))));
+        return;
+    }
+    QVERIFY(t->horizontalScrollBar()->isVisible());
+    QVERIFY(t->Cover()->isVisible());
+    const int frozen = t->columnWidth(0) + t->columnWidth(1);
+    QCOMPARE(t->Cover()->width(), frozen);
+    QCOMPARE(t->Cover()->columnWidth(1), t->columnWidth(1));
+    QVERIFY(t->Cover()->isColumnHidden(2));
+    QVERIFY(!t->Cover()->isColumnHidden(1));
+    // Scrolled to the end and back by the keys: a cell is never under the cover.
+    t->setFocus();
+    t->setCurrentIndex(t->model()->index(0, last));
+    QApplication::processEvents();
+    QVERIFY(t->horizontalScrollBar()->value() > 0);
+    QVERIFY(t->visualRect(t->currentIndex()).right() <= viewport);
+    for (int c = last; c > 2; --c)
+        QTest::keyClick(t, Qt::Key_Left);
+    QCOMPARE(t->currentIndex().column(), 2);
+    QVERIFY(t->visualRect(t->currentIndex()).left() >= frozen);
+    // The rows beside each other: the cover shows the table's rows.
+    QCOMPARE(t->Cover()->model(), t->model());
+    QCOMPARE(t->Cover()->selectionModel(), t->selectionModel());
+    QCOMPARE(t->Cover()->focusPolicy(), Qt::NoFocus);
+}
+
+// Heading, rows, status, picture and file name belong to the bracket
+// chosen; each bracket keeps its study until the log is cleared; a cancel
+// leaves the finished one; nothing moves while studies start and end.
+void TestEvaluationPage::studyBelongsToItsBracket()
+{
+    w.SetUp();
+    StudentPath();
+    Try("-0,5"); // -1,4 to -0,5: 4s and 5s
+    ShowPage();
+    QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
+    Select1s();
+    QApplication::processEvents();
+    QCOMPARE(Page().StudyHeading()->text(), QStringLiteral("Konvergenz für H, 1s: -13,6057 bis -13 eV"));
+    QCOMPARE(Page().StudyStatus()->text(), QStringLiteral("Dieses Intervall ist noch nicht untersucht."));
+    QVERIFY(Page().StudyPicture()->accessibleDescription().contains("Noch keine Konvergenzuntersuchung"));
+    const QRect tablePlace = Page().StudyTable()->geometry(), picturePlace = Page().StudyPicture()->geometry();
+    const QRect headingPlace = Page().StudyHeading()->geometry();
+    const auto widths = [&] {
+        QList<int> out;
+        for (int c = 0; c < Page().StudyTable()->model()->columnCount(); ++c)
+            out << Page().StudyTable()->columnWidth(c);
+        return out;
+    };
+    const QList<int> emptyWidths = widths();
+    const auto still = [&] {
+        QApplication::processEvents();
+        QCOMPARE(Page().StudyTable()->geometry(), tablePlace);
+        QCOMPARE(Page().StudyPicture()->geometry(), picturePlace);
+        QCOMPARE(Page().StudyHeading()->geometry(), headingPlace);
+        QCOMPARE(widths(), emptyWidths);
+    };
+
+    QTest::mouseClick(Page().StudyButton(), Qt::LeftButton);
+    still();
+    QVERIFY(Page().WaitForStudy(30000));
+    still();
+    QCOMPARE(Page().StudyTable()->model()->rowCount(), 8);
+    QCOMPARE(Page().StudyPicture()->Name(), QStringLiteral("Konvergenz_H_1s"));
+    QVERIFY(Page().StudyPicture()->accessibleDescription().startsWith("Konvergenz für H, 1s: "));
+    QVERIFY(Page().StudyPicture()->accessibleDescription().contains("xmax = 390 pm: N = 1000"));
+    // Worksheet-ready: title, legend and powers of ten as text.
+    QTemporaryDir dir;
+    WriteSvg(Page().StudyPicture(), dir.filePath("k.svg"));
+    const QString svg = QString::fromUtf8(Contents(dir.filePath("k.svg")));
+    QVERIFY(!svg.contains("<image"));
+    // The texts without their tags (a fallback font's glyphs are runs of
+    // their own).
+    const QString text = QString(svg).remove(QRegularExpression("<[^>]*>")).remove(QRegularExpression("\\s*\n\\s*"));
+    QVERIFY(text.contains("Konvergenz für H, 1s"));
+    QVERIFY(text.contains("xmax = 780 pm"));
+    QVERIFY2(text.contains("10³10⁴10⁵10⁶"), qPrintable(text));
+    QVERIFY(text.contains("10⁻⁴"));
+    QVERIFY(!text.contains("1E"));
+
+    // Another bracket: its own heading, no rows of the other.
+    SelectState("H", "2s");
+    still();
+    QCOMPARE(Page().StudyHeading()->text(), QStringLiteral("Konvergenz für H, 2s: -3,5 bis -3,3 eV"));
+    QCOMPARE(Page().StudyTable()->model()->rowCount(), 0);
+    QCOMPARE(Page().StudyStatus()->text(), QStringLiteral("Dieses Intervall ist noch nicht untersucht."));
+    QVERIFY(!Page().StudySaveButton()->isEnabled());
+    QCOMPARE(Page().StudyPicture()->Name(), QStringLiteral("Konvergenz"));
+    QTest::mouseClick(Page().StudyButton(), Qt::LeftButton);
+    QTest::mouseClick(Page().CancelButton(), Qt::LeftButton);
+    QVERIFY(Page().WaitForStudy(30000));
+    still();
+    QCOMPARE(Page().StudyTable()->model()->rowCount(), 0);
+    QCOMPARE(Page().StudyStatus()->text(), QStringLiteral("Abgebrochen."));
+
+    // Back: 1s kept its study; a cancelled new one leaves it.
+    Select1s();
+    QCOMPARE(Page().StudyTable()->model()->rowCount(), 8);
+    QCOMPARE(Page().StudyHeading()->text(), QStringLiteral("Konvergenz für H, 1s: -13,6057 bis -13 eV"));
+    const QStringList energies = Column(Page().StudyTable(), "E(N) in eV");
+    QTest::mouseClick(Page().StudyButton(), Qt::LeftButton);
+    QCOMPARE(Column(Page().StudyTable(), "E(N) in eV"), energies);
+    QTest::mouseClick(Page().CancelButton(), Qt::LeftButton);
+    QVERIFY(Page().WaitForStudy(30000));
+    still();
+    QCOMPARE(Column(Page().StudyTable(), "E(N) in eV"), energies);
+    QVERIFY(Page().StudySaveButton()->isEnabled());
+
+    // Several levels: the page says why there is no study.
+    SelectState("H", "4s bis 5s");
+    QVERIFY(!Page().StudyButton()->isEnabled());
+    QCOMPARE(Page().StudyHeading()->text(), QStringLiteral("Konvergenz für H, 4s bis 5s: -1,4 bis -0,5 eV"));
+    QVERIFY(Page().StudyStatus()->text().startsWith("Erst auf einen Eigenwert eingrenzen"));
+    QCOMPARE(Page().StudyButton()->accessibleDescription(), Page().StudyStatus()->text());
+
+    // A cleared log takes every study along.
+    w.model->ClearLog();
+    Try("-13,6057");
+    Try("-13");
+    QApplication::processEvents();
+    Select1s();
+    QCOMPARE(Page().StudyTable()->model()->rowCount(), 0);
+}
+
+// Enter on "Konvergenz untersuchen" leaves the focus on "Abbrechen", and at
+// the end it comes back; an empty study table is no Tab stop.
+void TestEvaluationPage::studyKeysAndTabStops()
+{
+    w.SetUp();
+    StudentPath();
+    ShowPage();
+    Select1s();
+    QCOMPARE(Page().StudyTable()->focusPolicy(), Qt::NoFocus);
+    Page().StudyButton()->setFocus();
+    QTest::keyClick(Page().StudyButton(), Qt::Key_Return);
+    QVERIFY(Page().StudyRunning());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Page().CancelButton()));
+    QVERIFY(Page().WaitForStudy(30000));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Page().StudyButton()));
+    QCOMPARE(Page().StudyTable()->focusPolicy(), Qt::StrongFocus);
+    // Enter on "Abbrechen" cancels, and the focus is on the start again.
+    QTest::keyClick(Page().StudyButton(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Page().CancelButton()));
+    QTest::keyClick(Page().CancelButton(), Qt::Key_Return);
+    QVERIFY(Page().WaitForStudy(30000));
+    QCOMPARE(Page().StudyStatus()->text(), QStringLiteral("Abgebrochen."));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Page().StudyButton()));
+    // Another bracket without a study: its empty table is skipped again.
+    Try("-3,5");
+    Try("-3,3");
+    ShowPage();
+    SelectState("H", "2s");
+    QCOMPARE(Page().StudyTable()->focusPolicy(), Qt::NoFocus);
+}
+
+// The school's keys on their own and together: what the page offers and
+// what the tab's tip names.
+void TestEvaluationPage::studyLocked_data()
+{
+    QTest::addColumn<QByteArray>("school");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<bool>("study");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("none") << QByteArray("\n") << true << true << "Energieleiter, exakte Werte, Konvergenz";
+    QTest::newRow("study off") << QByteArray("[Auswertung]\nKonvergenz=aus\n") << true << false
+                               << "Energieleiter, exakte Werte";
+    QTest::newRow("exact off") << QByteArray("[Auswertung]\nExakteWerte=aus\n") << false << true
+                               << "Energieleiter, Konvergenz";
+    QTest::newRow("both off") << QByteArray("[auswertung]\nexaktewerte=nein\nkonvergenz=0\n") << false << false
+                              << "Energieleiter";
+}
+
+void TestEvaluationPage::studyLocked()
+{
+    QFETCH(QByteArray, school);
+    QFETCH(bool, exact);
+    QFETCH(bool, study);
+    QFETCH(QString, tip);
+    const SchoolFile file(school);
+    w.SetUp();
+    Try("-13,6057");
+    Try("-13");
+    ShowPage();
+    QCOMPARE(w.form->PageControl1->TabBar()->tabToolTip(3), tip);
+    QCOMPARE(Page().ExactValuesBox() != nullptr, exact);
+    QCOMPARE(Page().StudyButton()->isVisible(), study);
+    QCOMPARE(Page().StudyTable()->isVisible(), study);
+    const std::vector<QWidget *> order = Page().TabOrder();
+    QCOMPARE(std::find(order.begin(), order.end(), Page().StudyButton()) != order.end(), study);
+    const model::Bracket b = model::FindBrackets(w.model->Log().Entries()).at(0);
+    const model::TStudyStart started = w.model->Evaluation().StartStudy(b);
+    QCOMPARE(started == model::TStudyStart::Started, study);
+    QVERIFY(Page().WaitForStudy(30000));
+}
+
+// Each element tried is a column on E / Z²: the 1s brackets of H, He+ and
+// Li2+ all hold -Ry, the 2s ones -Ry/4. A picture like the others.
+void TestEvaluationPage::ionsSideBySide()
+{
+    w.SetUp();
+    ThreeElements();
+    ShowPage();
+    QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
+    TDrawnPicture *picture = Page().Comparison();
+    const QString description = picture->accessibleDescription();
+    QVERIFY2(description.contains("H: 1s zwischen -13,6057 und -13 eV; 2s zwischen -3,5 und -3,3 eV"), qPrintable(description));
+    QVERIFY(description.contains("He +: 1s zwischen -13,75 und -13,5 eV; 2s zwischen -3,5 und -3,25 eV."));
+    QVERIFY(description.contains("Li 2+: 1s zwischen -13,6667 und -13,5556 eV; 2s zwischen -3,44444 und -3,33333 eV."));
+    QVERIFY(description.contains("Exakt, -Ry / n²: n = 1: -13,6057 eV; n = 2: -3,40142 eV"));
+
+    std::vector<vcl::TCanvasCall> calls;
+    picture->Canvas().SetRecorder(&calls);
+    picture->Redraw();
+    picture->Canvas().SetRecorder(nullptr);
+    std::vector<QRect> bands;
+    std::vector<int> exactRows;
+    for (const vcl::TCanvasCall &c : calls) {
+        if (c.kind == vcl::TCanvasCall::Kind::Rectangle && c.brush.Color == kBandColor && c.y1 > 60)
+            bands.push_back(QRect(QPoint(c.x1, c.y1), QPoint(c.x2, c.y2)));
+        if (c.kind == vcl::TCanvasCall::Kind::LineTo && c.pen.Color == kExactColor && c.y1 == c.y2 && c.x1 > 60 &&
+            (exactRows.empty() || exactRows.back() != c.y1))
+            exactRows.push_back(c.y1);
+    }
+    QCOMPARE(bands.size(), std::size_t{7}); // H 1s, 2s, 3s; He+ and Li2+ 1s, 2s
+    const auto holding = [&](int y) {
+        return std::count_if(bands.begin(), bands.end(), [y](const QRect &r) { return r.top() <= y && y <= r.bottom(); });
+    };
+    QVERIFY(exactRows.size() >= 2);
+    QCOMPARE(holding(exactRows[0]), 3);
+    QCOMPARE(holding(exactRows[1]), 3);
+
+    // Menu, keys and vector export as on the other pictures.
+    QTest::mousePress(picture, Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
+    QVERIFY(w.form->Menu()->isVisible());
+    QCOMPARE(w.form->Menu()->Target(), static_cast<vcl::TImage *>(picture));
+    w.form->Menu()->hide();
+    w.form->Menu()->SetTarget(nullptr);
+    picture->setFocus();
+    QCOMPARE(Page().CurrentPicture(), static_cast<vcl::TImage *>(picture));
+    QTemporaryDir dir;
+    WriteSvg(picture, dir.filePath("v.svg"));
+    const QByteArray svg = Contents(dir.filePath("v.svg"));
+    QVERIFY(!svg.contains("<image"));
+    QVERIFY(svg.contains("Vergleich der Elemente"));
+    QVERIFY(svg.contains("Li 2+"));
+}
+
+// The ladder's names at any size: none overlaps another or any line, each
+// sits at the end of its own leader, and stays near the row it names.
+void TestEvaluationPage::ladderLabelsClear_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("several"); // 4s bis 5s among the levels
+    for (const QSize size : {QSize(300, 300), QSize(420, 520), QSize(620, 700), QSize(900, 1100)}) {
+        const QByteArray name = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+        QTest::addRow("%s", name.constData()) << size << false;
+        QTest::addRow("%s_4s_5s", name.constData()) << size << true;
+    }
+}
+
+void TestEvaluationPage::ladderLabelsClear()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, several);
+    w.SetUp(false);
+    StudentPath();
+    if (several)
+        Try("-0,5");
+    const std::vector<model::TrialEntry> &entries = w.model->Log().Entries();
+    const TLadder ladder = MakeLadder(entries, model::FindBrackets(entries), 1, "H", true);
+    TDrawnPicture picture;
+    picture.resize(size);
+    picture.OnPaint = [&](vcl::TCustomCanvas &c, QSize s) { PaintLadder(c, s, ladder); };
+    std::vector<vcl::TCanvasCall> calls;
+    picture.Canvas().SetRecorder(&calls);
+    picture.Redraw();
+    picture.Canvas().SetRecorder(nullptr);
+
+    // The names: the levels' and the bands'.
+    QStringList names;
+    for (const TLadder::Band &b : ladder.bands)
+        names << b.states;
+    for (const TLadder::Level &lv : ladder.levels)
+        names << lv.label;
+    std::vector<QRect> labels;
+    std::vector<std::pair<QPoint, QPoint>> lines;
+    vcl::TCustomCanvas &measure = picture.Canvas();
+    for (const vcl::TCanvasCall &c : calls) {
+        if (c.kind == vcl::TCanvasCall::Kind::LineTo)
+            lines.emplace_back(QPoint(c.x1, c.y1), QPoint(c.x2, c.y2));
+        if (c.kind == vcl::TCanvasCall::Kind::TextOut && names.contains(c.text)) {
+            measure.Font() = c.font;
+            labels.push_back(QRect(QPoint(c.x1, c.y1), measure.TextExtent(c.text)));
+        }
+    }
+    QVERIFY(labels.size() >= 6);
+    const int textHeight = labels.front().height();
+    std::vector<int> starts;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            QVERIFY2(!labels[i].intersects(labels[j]), qPrintable(QString("%1 and %2").arg(i).arg(j)));
+        // A gap from every line, its own leader included.
+        const QRect clear = labels[i].adjusted(-2, 0, 2, 0);
+        for (const auto &[a, b] : lines) {
+            const QRect box = QRect(a, b).normalized();
+            const bool meets = a.y() == b.y() || a.x() == b.x() ? box.intersects(clear) || clear.contains(a) : [&] {
+                // A leader: sampled along its length.
+                for (int k = 0; k <= 50; ++k)
+                    if (clear.contains(a + (b - a) * k / 50))
+                        return true;
+                return false;
+            }();
+            QVERIFY2(!meets, qPrintable(QString("label %1 meets a line").arg(i)));
+        }
+        // Its leader ends just before it, started from near its row.
+        const auto leader = std::find_if(lines.begin(), lines.end(), [&](const auto &l) {
+            return l.second.x() < labels[i].left() && labels[i].left() - l.second.x() <= textHeight &&
+                   std::abs(l.second.y() - labels[i].center().y()) <= 1;
+        });
+        QVERIFY2(leader != lines.end(), qPrintable(QString::number(i)));
+        starts.push_back(leader->first.y());
+        // Near it, where the picture leaves the room; the crowd under 0 eV
+        // of a small one is pushed down as a block.
+        if (size.height() >= 700)
+            QVERIFY(std::abs(leader->first.y() - labels[i].center().y()) <= 3 * textHeight);
+    }
+    // In the order of their rows: leaders never cross. The lowest, n = 1,
+    // sits beside its row.
+    for (std::size_t i = 1; i < labels.size(); ++i)
+        QVERIFY((starts[i] >= starts[i - 1]) == (labels[i].top() >= labels[i - 1].top()) || starts[i] == starts[i - 1]);
+    if (size.height() >= 500) // below, the names fill the axis's whole height
+        QVERIFY(std::abs(starts.back() - labels.back().center().y()) <= textHeight);
 }

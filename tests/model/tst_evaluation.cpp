@@ -124,7 +124,9 @@ private slots:
     void studyInput();
     void exactCurveOfTheRun();
     void studyOffTheOwnersThread();
-    void cancelLeavesNoRows();
+    void cancelKeepsTheFinished();
+    void studiesKeptPerBracket();
+    void studyLocked();
     void refusedAndUnreadableStarts();
     void endAfterTheStudyIsGone();
 };
@@ -208,7 +210,8 @@ void TestEvaluation::studyInput()
 }
 
 // The curve belongs to the run: its state, range, steps and psi(0); made
-// anew only for another run, none above 0 eV.
+// anew only for another shape, rescaled for another psi(0) (to the bit as
+// if made anew), none above 0 eV.
 void TestEvaluation::exactCurveOfTheRun()
 {
     model::Calculation c;
@@ -223,6 +226,19 @@ void TestEvaluation::exactCurveOfTheRun()
     QCOMPARE(c.Evaluation().ExactCurveOfRun(), curve);
     c.Manual({"-3,3", c.LastInputs().rangeText, c.LastInputs().psi0Text, c.LastInputs().dpsi0Text, 2000});
     QCOMPARE(c.Evaluation().ExactCurveOfRun()->Steps(), 2000);
+    QCOMPARE(c.Evaluation().ExactCurvesMade(), std::uint64_t{2});
+
+    // Another energy with the same range and steps: psi(0) differs.
+    const model::Inputs before = c.LastInputs();
+    c.Manual({"-3,2", before.rangeText, "0,25", before.dpsi0Text, 2000});
+    const solver::ExactCurve *scaled = c.Evaluation().ExactCurveOfRun();
+    QCOMPARE(c.Evaluation().ExactCurvesMade(), std::uint64_t{2});
+    const solver::ExactCurve fresh(scaled->State(), 1, scaled->XMax(), 2000, c.Samples(model::TQuantity::Psi)[0]);
+    QCOMPARE(scaled->Psi0(), 0.25L);
+    for (const std::int32_t i : {0, 1, 700, 2000}) {
+        QVERIFY(scaled->Psi(i) == fresh.Psi(i));
+        QVERIFY(scaled->W(i) == fresh.W(i));
+    }
     c.Automatic("2");
     QVERIFY(!c.Evaluation().ExactCurveOfRun());
 }
@@ -271,13 +287,15 @@ void TestEvaluation::studyOffTheOwnersThread()
     QCOMPARE(*model::ErrorOf(r->rows[7], r->exact), r->rows[7].energy - r->exact);
 }
 
-// Also the rows of an earlier study go: a cancelled one leaves none.
-void TestEvaluation::cancelLeavesNoRows()
+// A cancel ends only the running study: the finished one stays, with its
+// rows, for its bracket.
+void TestEvaluation::cancelKeepsTheFinished()
 {
     Bracketed b;
     QCOMPARE(b.Start(), model::TStudyStart::Started);
     QVERIFY(b.owner.RunNext());
     QVERIFY(b.Study().Result());
+    const QByteArray finished = Energies(b.Study().Result()->rows);
     QCOMPARE(b.Start(), model::TStudyStart::Started);
     QVERIFY(b.Study().Result()); // shown until the new one ends
     b.Study().Cancel();
@@ -285,9 +303,63 @@ void TestEvaluation::cancelLeavesNoRows()
     QVERIFY(b.owner.RunNext());
     QCOMPARE(b.notices, 4);
     QCOMPARE(b.Study().Status(), model::TStudyStatus::Cancelled);
-    QVERIFY(!b.Study().Result());
+    QVERIFY(b.Study().Result());
+    QCOMPARE(Energies(b.Study().Result()->rows), finished);
+    QVERIFY(b.Study().ResultOf(b.First()));
     QCOMPARE(b.Study().Progress(), 0);
     QVERIFY(!b.owner.RunNext(50ms));
+}
+
+// Each bracket keeps its own study until the log is cleared; a bracket
+// never studied has none, also while another's is the last.
+void TestEvaluation::studiesKeptPerBracket()
+{
+    Bracketed b;
+    b.c.Automatic("-3,5");
+    b.c.Automatic("-3,3");
+    const std::vector<model::Bracket> brackets = model::FindBrackets(b.c.Log().Entries());
+    QCOMPARE(brackets.size(), std::size_t{2});
+    QVERIFY(!b.Study().ResultOf(brackets[0]));
+    QCOMPARE(b.Study().Start(brackets[0], b.c.Log().Entries()), model::TStudyStart::Started);
+    QVERIFY(b.owner.RunNext());
+    QVERIFY(b.Study().ResultOf(brackets[0]));
+    QVERIFY(!b.Study().ResultOf(brackets[1]));
+    QCOMPARE(b.Study().Start(brackets[1], b.c.Log().Entries()), model::TStudyStart::Started);
+    QVERIFY(b.owner.RunNext());
+    const model::StudyResult *first = b.Study().ResultOf(brackets[0]);
+    const model::StudyResult *second = b.Study().ResultOf(brackets[1]);
+    QVERIFY(first && second);
+    QCOMPARE(first->bracket.nodes, 0);
+    QCOMPARE(second->bracket.nodes, 1);
+    QCOMPARE(second->exact, solver::ExactLevel(1, 2));
+    QCOMPARE(b.Study().Result()->bracket.nodes, 1);
+    // The same energies at the other element are another bracket.
+    model::Bracket other = brackets[0];
+    other.z = 2;
+    QVERIFY(!b.Study().ResultOf(other));
+
+    b.c.ClearLog();
+    QVERIFY(!b.Study().ResultOf(brackets[0]));
+    QVERIFY(!b.Study().ResultOf(brackets[1]));
+    QVERIFY(!b.Study().Result());
+    QCOMPARE(b.Study().Progress(), 0);
+}
+
+// The school's lock: the model starts no study, as the page offers none.
+void TestEvaluation::studyLocked()
+{
+    Bracketed b;
+    model::ViewOptions o = b.c.Options();
+    o.studyAllowed = false;
+    b.c.SetOptions(o);
+    QCOMPARE(b.c.Evaluation().StartStudy(b.First()), model::TStudyStart::Refused);
+    QVERIFY(!b.Study().Running());
+    QCOMPARE(b.notices, 0);
+    o.studyAllowed = true;
+    b.c.SetOptions(o);
+    QCOMPARE(b.c.Evaluation().StartStudy(b.First()), model::TStudyStart::Started);
+    QVERIFY(b.owner.RunNext());
+    QVERIFY(b.Study().ResultOf(b.First()));
 }
 
 void TestEvaluation::refusedAndUnreadableStarts()

@@ -62,6 +62,8 @@ private slots:
     void noSignChangeNoRow();
     void firstOrder();
     void threadsEqualSequential();
+    void planFitsTheCores_data();
+    void planFitsTheCores();
     void cancelLeavesNoRows();
 };
 
@@ -175,6 +177,38 @@ void TestConvergence::threadsEqualSequential()
         QVERIFY(SameBits((*threaded)[k].energy, (*sequential)[k].energy));
         QCOMPARE((*threaded)[k].halvings, (*sequential)[k].halvings);
     }
+}
+
+// Never more threads than cores, counting the workers and the helpers of
+// the two longest runs' rounds; the longest runs get what is left over
+// after one worker for the rest.
+void TestConvergence::planFitsTheCores_data()
+{
+    QTest::addColumn<unsigned>("cores");
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("workers");
+    QTest::newRow("unknown") << 0U << 1 << 1;
+    QTest::newRow("1") << 1U << 1 << 1;
+    QTest::newRow("2") << 2U << 1 << 2;
+    QTest::newRow("4") << 4U << 1 << 4;
+    QTest::newRow("8") << 8U << 2 << 4;
+    QTest::newRow("12") << 12U << 2 << 8;
+    QTest::newRow("15") << 15U << 3 << 3;
+    QTest::newRow("24") << 24U << 3 << 8;
+    QTest::newRow("64") << 64U << 5 << 4;
+}
+
+void TestConvergence::planFitsTheCores()
+{
+    QFETCH(unsigned, cores);
+    QFETCH(int, levels);
+    QFETCH(int, workers);
+    const StudyPlan plan = PlanStudy(cores);
+    QCOMPARE(plan.longestLevels, levels);
+    QCOMPARE(plan.workers, workers);
+    const int longestAtOnce = std::min(plan.workers, 2);
+    const int threads = plan.workers + longestAtOnce * ((1 << plan.longestLevels) - 2);
+    QVERIFY(threads <= static_cast<int>(std::max(1U, cores)));
 }
 
 void TestConvergence::cancelLeavesNoRows()
