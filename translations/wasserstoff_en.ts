@@ -684,11 +684,11 @@ and shows the probability W(r) or the wave function ψ(r).</translation>
     <name>TTrialLogPage</name>
     <message>
         <source>alle berechneten Energien, die neueste oben</source>
-        <translation>all energies calculated, the newest at the top</translation>
+        <translation>every energy calculated, the newest at the top</translation>
     </message>
     <message>
         <source>Zwei benachbarte Energien unter 0 eV eines Elements schließen so viele Eigenwerte ein, wie sich ihre Knotenzahlen unterscheiden</source>
-        <translation>Two neighbouring energies below 0 eV of one element enclose as many eigenvalues as their numbers of nodes differ</translation>
+        <translation>Two neighbouring energy values below 0 eV of one element enclose as many eigenvalues as their node counts differ</translation>
     </message>
     <message>
         <source>Übernehmen</source>
