@@ -136,9 +136,8 @@ void ApplyZoom(int argc, char *argv[])
                                      double(device.height()) / kLeastWindow.height());
         if (fits < factor) {
             factor = std::max(1.0, std::floor(fits * 100) / 100);
-            std::fprintf(stderr, "wasserstoff: Mit --zoom %s passt das Fenster nicht auf den Bildschirm; es wird %s-mal so groß.\n",
-                         qUtf8Printable(QLocale(QLocale::German).toString(*zoom)),
-                         qUtf8Printable(QLocale(QLocale::German).toString(factor)));
+            std::fputs(qUtf8Printable(TCommandLine::ZoomLowered(*zoom, factor, early.Language().value_or(DesktopLanguage()))),
+                       stderr);
         }
     }
     bool ok = false;

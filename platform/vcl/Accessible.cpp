@@ -6,6 +6,7 @@
 #include "Menus.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -221,7 +222,7 @@ public:
         // checked entry's state, and from here that of one not checked.
         case QAccessible::Description:
             if (FAction->isCheckable() && !FAction->isChecked())
-                return QStringLiteral("nicht angehakt");
+                return QCoreApplication::translate("vcl::Accessible", "nicht angehakt");
             return FAction->toolTip() == WithoutAmpersands(FAction->text()) ? QString() : FAction->toolTip();
         case QAccessible::Accelerator:
             return AccessibleShortcut(FAction).toString(QKeySequence::NativeText);

@@ -11,6 +11,22 @@ namespace vcl {
 namespace {
 TBoxResponder gResponder;
 int gOpenErrorBoxes = 0;
+
+// The run-time library's own messages, which it keeps in German.
+const char *const kLibraryMessages[] = {
+    QT_TRANSLATE_NOOP("rtl", "Gleitkommadivision durch Null"),
+    QT_TRANSLATE_NOOP("rtl", "Ungültige Gleitkommaoperation"),
+    QT_TRANSLATE_NOOP("rtl", "Gleitkommaüberlauf"),
+};
+
+QString LibraryMessage(const std::string &message)
+{
+    for (const char *known : kLibraryMessages)
+        if (message == known)
+            return QCoreApplication::translate("rtl", known);
+    return QString::fromStdString(message);
+}
+
 } // namespace
 
 void SetBoxResponder(TBoxResponder responder) { gResponder = std::move(responder); }
@@ -69,11 +85,11 @@ void TApplication::HandleException(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const rtl::Exception &e) {
-        message = QString::fromStdString(e.Message());
+        message = LibraryMessage(e.Message());
     } catch (const std::exception &e) {
         message = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        message = QStringLiteral("Unbekannter Fehler");
+        message = QCoreApplication::translate("vcl::TApplication", "Unbekannter Fehler");
     }
     // The user is reading one already; a handler that its loop delivered
     // must not stack a second box on it.

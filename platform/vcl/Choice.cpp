@@ -26,8 +26,9 @@ std::optional<int> Choose(const TChoiceRequest &request)
         b->setAccessibleName(option);
         buttons << b;
     }
-    QPushButton *cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    cancel->setAccessibleName(QStringLiteral("Abbrechen"));
+    const QString cancelText = QCoreApplication::translate("vcl::Choose", "Abbrechen");
+    QPushButton *cancel = box.addButton(cancelText, QMessageBox::RejectRole);
+    cancel->setAccessibleName(cancelText);
     if (QPushButton *preset = buttons.value(request.defaultIndex))
         box.setDefaultButton(preset);
     box.setEscapeButton(cancel);

@@ -12,12 +12,12 @@ int gBeeps = 0;
 
 bool Confirm(const QString &text)
 {
-    const QString caption = QStringLiteral("Bestätigen");
+    const QString caption = QCoreApplication::translate("vcl::Confirm", "Bestätigen");
     return RunBox({TBoxKind::Confirmation, caption, text}, [&] {
                QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton,
                                QApplication::activeWindow());
-               QPushButton *yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-               QPushButton *no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+               QPushButton *yes = box.addButton(QCoreApplication::translate("vcl::Confirm", "&Ja"), QMessageBox::YesRole);
+               QPushButton *no = box.addButton(QCoreApplication::translate("vcl::Confirm", "&Nein"), QMessageBox::NoRole);
                box.setDefaultButton(yes);
                box.setEscapeButton(no);
                box.exec();

@@ -3,6 +3,7 @@
 #include <rtl/SysUtils.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -127,7 +128,7 @@ int Encode(const unsigned char *rgb, int width, int height, std::size_t bytesPer
 [[noreturn]] void RaiseCreateError(const QString &fileName, const QString &reason)
 {
     const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    throw rtl::Exception(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(full, reason).toStdString());
+    throw rtl::Exception(QCoreApplication::translate("vcl::PictureIO", "Datei \"%1\" kann nicht erstellt werden. %2").arg(full, reason).toStdString());
 }
 
 void SetFileFault(std::optional<TFileFault> fault) { gFault = fault; }
@@ -206,7 +207,7 @@ void WriteJpeg(const QImage &picture, const QString &fileName, int quality)
         data = QByteArray(reinterpret_cast<const char *>(dest.buffer), static_cast<qsizetype>(dest.used));
     std::free(dest.buffer);
     if (code != 0)
-        throw rtl::Exception("JPEG-Fehler #" + std::to_string(code));
+        throw rtl::Exception(QCoreApplication::translate("vcl::PictureIO", "JPEG-Fehler #%1").arg(code).toStdString());
     WriteFileAtomically(fileName, data);
 }
 

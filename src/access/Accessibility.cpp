@@ -12,6 +12,7 @@
 #include "window/UMySpinEdit.h"
 
 #include <model/Calculation.h>
+#include <model/Study.h>
 #include <vcl/Accessible.h>
 #include <vcl/ComCtrls.h>
 #include <vcl/ExtCtrls.h>
@@ -75,8 +76,8 @@ void NameSpinEdit(TMySpinEdit *edit, QLabel *label, const QString &name)
     edit->setAccessibleName(name);
     edit->Editor()->setAccessibleName(name);
     edit->Editor()->setAccessibleDescription(SpeakableText(edit->Hint()));
-    edit->UpButton()->setAccessibleName(name + QStringLiteral(" erhöhen"));
-    edit->DownButton()->setAccessibleName(name + QStringLiteral(" verringern"));
+    edit->UpButton()->setAccessibleName(name + QCoreApplication::translate("TAccessibility", " erhöhen"));
+    edit->DownButton()->setAccessibleName(name + QCoreApplication::translate("TAccessibility", " verringern"));
     label->setBuddy(edit);
 }
 
@@ -116,14 +117,15 @@ int PageStep(const QKeyEvent *key)
 
 QString RowsText(int rows)
 {
-    return rows == 1 ? QStringLiteral("1 Zeile.") : QStringLiteral("%1 Zeilen.").arg(rows);
+    return rows == 1 ? QCoreApplication::translate("TAccessibility", "1 Zeile.") : QCoreApplication::translate("TAccessibility", "%1 Zeilen.").arg(rows);
 }
 
 } // namespace
 
 QString TheoryPictureDescription()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "TAccessibility",
         "Die zeitunabhängige Schrödingergleichung mit der potentiellen Energie des Wasserstoffatoms; nach der "
         "Trennung der Variablen ihr winkelunabhängiger Radialanteil. Berechnet wird die "
         "Aufenthaltswahrscheinlichkeit w(r) = Psi²(r) mal 4 Pi r² Delta r in der Kugelschale der Dicke Delta r "
@@ -173,21 +175,21 @@ void TAccessibility::NameControls()
     for (int i = 0; i < f.pages->PageCount(); ++i)
         f.pages->Pages(i)->setAccessibleName(f.pages->Pages(i)->Caption());
 
-    f.theory->setAccessibleName(QStringLiteral("Theorie"));
-    f.theory->setAccessibleDescription(QStringLiteral("das Bild der Theorie; die Pfeiltasten blättern"));
-    f.theoryPicture->setAccessibleName(QStringLiteral("Numerische Lösung der Schrödingergleichung beim Wasserstoff"));
+    f.theory->setAccessibleName(tr("Theorie"));
+    f.theory->setAccessibleDescription(tr("das Bild der Theorie; die Pfeiltasten blättern"));
+    f.theoryPicture->setAccessibleName(tr("Numerische Lösung der Schrödingergleichung beim Wasserstoff"));
     f.theoryPicture->setAccessibleDescription(TheoryPictureDescription());
 
-    f.parameters->setAccessibleName(QStringLiteral("Parameter"));
-    f.calculation->setAccessibleName(QStringLiteral("Rechnung"));
+    f.parameters->setAccessibleName(tr("Parameter"));
+    f.calculation->setAccessibleName(tr("Rechnung"));
     NameSpinEdit(f.wmax, f.wmaxLabel, QStringLiteral("Wmax in %"));
-    NameSpinEdit(f.steps, f.stepsLabel, QStringLiteral("Schrittzahl"));
+    NameSpinEdit(f.steps, f.stepsLabel, tr("Schrittzahl"));
     f.range->setAccessibleName(QStringLiteral("xmax in pm"));
     f.psi0->setAccessibleName(QStringLiteral("Psi"));
     f.dpsi0->setAccessibleName(SpeakableName(QStringLiteral("Psi'")));
-    f.energy->setAccessibleName(QStringLiteral("Energie in eV"));
-    f.startValuesLabel->setAccessibleName(QStringLiteral("Anfangswerte"));
-    f.display->setAccessibleName(QStringLiteral("Darstellung"));
+    f.energy->setAccessibleName(tr("Energie in eV"));
+    f.startValuesLabel->setAccessibleName(tr("Anfangswerte"));
+    f.display->setAccessibleName(tr("Darstellung"));
     // The box's value stays its current item; "Element:" labels it.
     f.element->setAccessibleName(QStringLiteral("Element"));
     if (QLineEdit *text = f.element->lineEdit())
@@ -197,7 +199,7 @@ void TAccessibility::NameControls()
     f.probabilityPlot->setAccessibleName(PlotName(model::TQuantity::Probability));
     f.psiPlot->setAccessibleName(PlotName(model::TQuantity::Psi));
 
-    f.licence->setAccessibleName(QStringLiteral("Lizenztext"));
+    f.licence->setAccessibleName(tr("Lizenztext"));
     SpeakableHints(f.window);
 
     // The window's own keys for save, copy and print, told with the menu's
@@ -206,14 +208,14 @@ void TAccessibility::NameControls()
                                  QKeySequence(Qt::CTRL | Qt::Key_P)};
     for (int i = 0; i < 3 && f.menu->Items()[i]; ++i)
         vcl::SetAccessibleShortcut(f.menu->Items()[i], keys[i]);
-    f.menu->setAccessibleName(QStringLiteral("Bildmenü"));
+    f.menu->setAccessibleName(tr("Bildmenü"));
 }
 
 void TAccessibility::TrialLogBuilt(TTrialLogPage &page)
 {
-    page.Table()->setAccessibleName(QStringLiteral("Protokoll"));
+    page.Table()->setAccessibleName(tr("Protokoll"));
     page.Table()->setAccessibleDescription(SpeakableText(page.Table()->toolTip()));
-    page.BracketsLabel()->setAccessibleName(QStringLiteral("Eingegrenzte Eigenwerte"));
+    page.BracketsLabel()->setAccessibleName(tr("Eingegrenzte Eigenwerte"));
     SpeakableHints(&page);
     // The earlier curves join the plots' descriptions.
     connect(page.EarlierCurvesBox(), &QCheckBox::toggled, this, [this] { TellDescriptionChanges(); });
@@ -390,7 +392,7 @@ void TAccessibility::StudyProgress(int value, int maximum)
     if (quarter <= FStudyQuarter || quarter >= 4)
         return;
     FStudyQuarter = quarter;
-    FAnnouncer->Announce(QStringLiteral("Konvergenzuntersuchung %1 %").arg(quarter * 25));
+    FAnnouncer->Announce(tr("Konvergenzuntersuchung %1 %").arg(quarter * 25));
 }
 
 void TAccessibility::StudyStatusChanged(TEvaluationPage &page)
@@ -398,7 +400,8 @@ void TAccessibility::StudyStatusChanged(TEvaluationPage &page)
     QString text = page.StudyStatus()->text();
     if (text.isEmpty())
         return;
-    if (text.startsWith(QStringLiteral("Fertig")))
+    // Done: the status names the time, the announcement the rows too.
+    if (FWindow.model->Evaluation().ConvergenceStudy().Status() == model::TStudyStatus::Done)
         text += QLatin1Char(' ') + RowsText(page.StudyTable()->model()->rowCount());
     FAnnouncer->Announce(text);
 }

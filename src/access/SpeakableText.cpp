@@ -1,5 +1,6 @@
 #include "access/SpeakableText.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -20,8 +21,8 @@ QString SpeakableName(const QString &text)
     // A hyphen before a digit is a minus: at the start, after a blank, a
     // bracket, "=" or an exponent's E ("3,681E-05"); not in "1s-Zustand".
     static const QRegularExpression minus(QStringLiteral("(^|[\\s(=E])-(?=\\d)"));
-    QString out = Replaced(text, psiTwice, QStringLiteral("Psi zwei Strich"));
-    out = Replaced(out, psiOnce, QStringLiteral("Psi Strich"));
+    QString out = Replaced(text, psiTwice, QCoreApplication::translate("SpeakableText", "Psi zwei Strich"));
+    out = Replaced(out, psiOnce, QCoreApplication::translate("SpeakableText", "Psi Strich"));
     return Replaced(out, minus, QStringLiteral("\\1") + kMinus);
 }
 
@@ -40,9 +41,9 @@ QString SpeakableText(const QString &text)
     static const QRegularExpression colon(QStringLiteral(":(?=\\s|$)"));
     static const QRegularExpression semicolon(QStringLiteral(";"));
     static const QRegularExpression quotes(QStringLiteral("[„“”\"]"));
-    QString out = Replaced(text, function, QStringLiteral("\\1 von \\2"));
-    out = Replaced(out, square, QStringLiteral(" Quadrat"));
-    out = Replaced(out, cube, QStringLiteral(" hoch 3"));
+    QString out = Replaced(text, function, QCoreApplication::translate("SpeakableText", "\\1 von \\2"));
+    out = Replaced(out, square, QCoreApplication::translate("SpeakableText", " Quadrat"));
+    out = Replaced(out, cube, QCoreApplication::translate("SpeakableText", " hoch 3"));
     if (out.contains(power)) {
         static const QString digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
         QString plain;
@@ -55,7 +56,7 @@ QString SpeakableText(const QString &text)
         for (qsizetype i = 0; i < out.size(); ++i) {
             const bool raised = digits.contains(out[i]);
             if (raised && (i == 0 || !digits.contains(out[i - 1])))
-                joined += QStringLiteral(" hoch ");
+                joined += QCoreApplication::translate("SpeakableText", " hoch ");
             joined += plain[i];
         }
         out = joined;

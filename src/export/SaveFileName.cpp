@@ -81,7 +81,7 @@ std::optional<QString> AskSaveFileName(QObject *owner, const TSaveFileRequest &r
         return std::nullopt;
     // A folder of that name is no file to overwrite; creating the file fails.
     const QFileInfo existing(fileName);
-    if (existing.exists() && !existing.isDir() && !vcl::Confirm(QStringLiteral("Überschreiben?")))
+    if (existing.exists() && !existing.isDir() && !vcl::Confirm(QCoreApplication::translate("SaveFileName", "Überschreiben?")))
         return std::nullopt;
     return fileName;
 }

@@ -18,6 +18,27 @@
 #include <QPrinter>
 #include <QWidget>
 
+namespace {
+
+// The names the pictures' files are offered under: the pictures' own names,
+// in English the English words.
+const char *const kPictureFileNames[] = {
+    QT_TRANSLATE_NOOP("TMyPopupmenu", "Wahrscheinlichkeit"),
+    QT_TRANSLATE_NOOP("TMyPopupmenu", "Energieleiter"),
+    QT_TRANSLATE_NOOP("TMyPopupmenu", "Konvergenz"),
+};
+
+QString FileNameOf(const vcl::TImage *picture)
+{
+    const QString name = picture->Name();
+    for (const char *known : kPictureFileNames)
+        if (name == QString::fromUtf8(known))
+            return TMyPopupmenu::tr(known);
+    return name;
+}
+
+} // namespace
+
 QPoint MenuPointFor(QWidget *control, int x, int y)
 {
     return control ? control->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
@@ -80,23 +101,23 @@ TMyPopupmenu::TMyPopupmenu()
       FPrintItem(new vcl::TMenuItem(this)), FValuesItem(new vcl::TMenuItem(this)),
       FEarlierCurvesSeparator(nullptr), FEarlierCurvesItem(new vcl::TMenuItem(this))
 {
-    FSaveItem->SetCaption(QStringLiteral("Bild speichern"));
+    FSaveItem->SetCaption(tr("Bild speichern"));
     FSaveItem->OnClick = [this](QObject *sender) { SavePicture(sender); };
     Items().Add(FSaveItem);
-    FCopyItem->SetCaption(QStringLiteral("Bild kopieren"));
+    FCopyItem->SetCaption(tr("Bild kopieren"));
     FCopyItem->OnClick = [this](QObject *sender) { CopyPicture(sender); };
     // Shown only: the window's own shortcuts do the work, also with the menu closed.
     FCopyItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     Items().Add(FCopyItem);
-    FPrintItem->SetCaption(QStringLiteral("Bild drucken …"));
+    FPrintItem->SetCaption(tr("Bild drucken …"));
     FPrintItem->OnClick = [this](QObject *sender) { PrintPicture(sender); };
     FPrintItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     Items().Add(FPrintItem);
-    FValuesItem->SetCaption(QStringLiteral("Werte speichern …"));
+    FValuesItem->SetCaption(tr("Werte speichern …"));
     FValuesItem->OnClick = [this](QObject *sender) { SaveValues(sender); };
     Items().Add(FValuesItem);
     FEarlierCurvesSeparator = addSeparator();
-    FEarlierCurvesItem->SetCaption(QStringLiteral("Frühere Kurven anzeigen"));
+    FEarlierCurvesItem->SetCaption(tr("Frühere Kurven anzeigen"));
     FEarlierCurvesItem->setCheckable(true);
     Items().Add(FEarlierCurvesItem);
 }
@@ -123,7 +144,7 @@ void TMyPopupmenu::SavePicture(QObject *)
         return;
     const std::optional<QString> fileName =
         AskSaveFileName(this, {QStringLiteral("Bitmap|*.bmp|JPEG|*.jpg|PNG|*.png|SVG|*.svg|PDF|*.pdf"),
-                               QStringLiteral("jpg"), 2, FTarget->Name()});
+                               QStringLiteral("jpg"), 2, FileNameOf(FTarget)});
     if (!fileName)
         return;
     WritePicture(FTarget, PictureFormatFor(*fileName), *fileName);
@@ -139,18 +160,18 @@ void TMyPopupmenu::PrintPicture(QObject *)
 {
     if (!FTarget)
         return;
-    const QString date = GermanDate(QDate::currentDate());
+    const QString date = ShownDate(QDate::currentDate());
     const QString caption = OnCaption ? OnCaption(FTarget) : date;
     QPointer<vcl::TImage> target = FTarget;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(FTarget->Name());
+    printer.setDocName(FileNameOf(FTarget));
     // The page turned the picture's way; the dialog can still change it.
     const QSize size = FTarget->Bitmap().size();
     printer.setPageOrientation(size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
     // "Print to file" proposes the folder and name "Bild speichern" does, as
     // PDF; the file name alone must not turn the default printer into it.
     const QPrinter::OutputFormat format = printer.outputFormat();
-    printer.setOutputFileName(DataFolder() + FTarget->Name() + QStringLiteral(".pdf"));
+    printer.setOutputFileName(DataFolder() + FileNameOf(FTarget) + QStringLiteral(".pdf"));
     printer.setOutputFormat(format);
     vcl::PrintWithPreview(printer, [target, caption](QPrinter &p) {
         if (!target)
@@ -169,7 +190,7 @@ void TMyPopupmenu::SaveValues(QObject *)
     const TSampleTable table =
         OnSampleColumns ? OnSampleColumns(plot) : TSampleTable{plot->XMax(), {{plot->Name(), plot->Samples()}}};
     const std::optional<QString> fileName =
-        AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, plot->Name()});
+        AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, FileNameOf(plot)});
     if (!fileName)
         return;
     const std::int32_t count =
@@ -185,13 +206,13 @@ std::optional<std::int32_t> AskThinning(std::int32_t count)
     const std::int32_t k = ThinningStep(count);
     if (k == 1)
         return 1;
-    const QString all = QStringLiteral("Alle Werte (%1 Zeilen)").arg(SampleLines(count, 1));
-    const QString thinned = QStringLiteral("Jeden %1. Wert (%2 Zeilen)").arg(k).arg(SampleLines(count, k));
+    const QString all = TMyPopupmenu::tr("Alle Werte (%1 Zeilen)").arg(SampleLines(count, 1));
+    const QString thinned = TMyPopupmenu::tr("Jeden %1. Wert (%2 Zeilen)").arg(k).arg(SampleLines(count, k));
     // A spreadsheet of a hundred thousand lines is rarely what is wanted.
     const bool thinnedFirst = count > kThinnedFirstAbove;
     const std::optional<int> chosen =
-        vcl::Choose({QStringLiteral("Werte speichern"),
-                     QStringLiteral("Die Rechnung hat %1 Schritte. Welche Werte sollen in die Datei?").arg(count),
+        vcl::Choose({TMyPopupmenu::tr("Werte speichern"),
+                     TMyPopupmenu::tr("Die Rechnung hat %1 Schritte. Welche Werte sollen in die Datei?").arg(count),
                      thinnedFirst ? QStringList{thinned, all} : QStringList{all, thinned}, 0});
     if (!chosen)
         return std::nullopt;

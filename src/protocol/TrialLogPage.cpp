@@ -40,28 +40,28 @@ void TTrialLogPage::Build()
     connect(FRows, &QAbstractItemModel::rowsInserted, this, [this] { LogChanged(); });
     connect(FRows, &QAbstractItemModel::modelReset, this, [this] { LogChanged(); });
     SetUpReadOnlyTable(FTable, QStringLiteral("TrialTable"),
-                       QStringLiteral("alle berechneten Energien, die neueste oben"));
+                       tr("alle berechneten Energien, die neueste oben"));
 
     FBracketsLabel = new QLabel(this);
     FBracketsLabel->setObjectName(QStringLiteral("FBracketsLabel"));
     FBracketsLabel->setTextFormat(Qt::PlainText);
     FBracketsLabel->setWordWrap(true);
     FBracketsLabel->setToolTip(
-        QStringLiteral("Zwei benachbarte Energien unter 0 eV eines Elements schließen so viele Eigenwerte ein, "
+        tr("Zwei benachbarte Energien unter 0 eV eines Elements schließen so viele Eigenwerte ein, "
                        "wie sich ihre Knotenzahlen unterscheiden"));
 
-    FApplyButton = Hinted(new vcl::TButton(QStringLiteral("Übernehmen"), this),
-                         QStringLiteral("Element, Energie, xmax, Anfangswerte und Schrittzahl des Eintrags in die "
+    FApplyButton = Hinted(new vcl::TButton(tr("Übernehmen"), this),
+                         tr("Element, Energie, xmax, Anfangswerte und Schrittzahl des Eintrags in die "
                                         "Berechnung übernehmen; „manuell“ rechnet ihn dann genau nach"));
-    FClearButton = Hinted(new vcl::TButton(QStringLiteral("Protokoll leeren"), this),
-                         QStringLiteral("löscht alle Einträge"));
-    FSaveButton = Hinted(new vcl::TButton(QStringLiteral("Als CSV speichern …"), this),
-                        QStringLiteral("Protokoll als Tabelle speichern"));
-    FOpenButton = Hinted(new vcl::TButton(QStringLiteral("Protokoll öffnen …"), this),
-                        QStringLiteral("ein gespeichertes Protokoll wieder öffnen und weiterrechnen"));
-    FOpenButton->setAccessibleName(QStringLiteral("Protokoll öffnen"));
-    FEarlierCurvesBox = new QCheckBox(QStringLiteral("Frühere Kurven anzeigen"), this);
-    FEarlierCurvesBox->setToolTip(QStringLiteral("die letzten fünf Kurven desselben Elements grau unter der aktuellen"));
+    FClearButton = Hinted(new vcl::TButton(tr("Protokoll leeren"), this),
+                         tr("löscht alle Einträge"));
+    FSaveButton = Hinted(new vcl::TButton(tr("Als CSV speichern …"), this),
+                        tr("Protokoll als Tabelle speichern"));
+    FOpenButton = Hinted(new vcl::TButton(tr("Protokoll öffnen …"), this),
+                        tr("ein gespeichertes Protokoll wieder öffnen und weiterrechnen"));
+    FOpenButton->setAccessibleName(tr("Protokoll öffnen"));
+    FEarlierCurvesBox = new QCheckBox(tr("Frühere Kurven anzeigen"), this);
+    FEarlierCurvesBox->setToolTip(tr("die letzten fünf Kurven desselben Elements grau unter der aktuellen"));
     FEarlierCurvesBox->setChecked(ShowEarlierCurves());
 
     FApplyButton->OnClick = [this](QObject *s) { ApplyButtonClick(s); };
@@ -251,7 +251,7 @@ void TTrialLogPage::ApplyButtonClick(QObject *)
 
 void TTrialLogPage::ClearButtonClick(QObject *)
 {
-    if (FCalculation.Log().Entries().empty() || !vcl::Confirm(QStringLiteral("Protokoll leeren?")))
+    if (FCalculation.Log().Entries().empty() || !vcl::Confirm(tr("Protokoll leeren?")))
         return;
     FCalculation.ClearLog();
     if (ShowEarlierCurves() && OnEarlierCurvesChange)
@@ -261,7 +261,7 @@ void TTrialLogPage::ClearButtonClick(QObject *)
 void TTrialLogPage::SaveButtonClick(QObject *)
 {
     const std::optional<QString> fileName =
-        AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, QStringLiteral("Protokoll")});
+        AskSaveFileName(this, {QStringLiteral("CSV|*.csv"), QStringLiteral("csv"), 1, tr("Protokoll")});
     if (!fileName)
         return;
     WriteCsvFile(*fileName, CsvText().toUtf8());

@@ -1,8 +1,11 @@
 #include "session/SessionFile.h"
 
+#include "export/GermanDate.h"
+
 #include <model/Calculation.h>
 #include <rtl/SysUtils.h>
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,7 +55,7 @@ public:
     {
         const QJsonValue v = o.value(key);
         if (v.type() != type && problem.isEmpty())
-            problem = QStringLiteral("%1: „%2“ fehlt oder ist falsch").arg(where, key);
+            problem = QCoreApplication::translate("SessionFile", "%1: „%2“ fehlt oder ist falsch").arg(where, key);
         return v;
     }
     QString String(const QJsonObject &o, const QString &where, const QString &key)
@@ -65,7 +68,7 @@ public:
         const double d = Field(o, where, key, QJsonValue::Double).toDouble();
         if (!(d >= lo && d <= hi) || d != std::floor(d)) {
             if (problem.isEmpty())
-                problem = QStringLiteral("%1: „%2“ liegt nicht zwischen %3 und %4").arg(where, key).arg(lo).arg(hi);
+                problem = QCoreApplication::translate("SessionFile", "%1: „%2“ liegt nicht zwischen %3 und %4").arg(where, key).arg(lo).arg(hi);
             return lo;
         }
         return static_cast<std::int32_t>(d);
@@ -122,18 +125,18 @@ QByteArray SessionJson(const TSession &s)
 QString EntryProblem(const TSessionEntry &e)
 {
     if (e.z < 1 || e.z > static_cast<std::int32_t>(model::kElementNames.size()))
-        return QStringLiteral("kein Element %1").arg(e.z);
+        return QCoreApplication::translate("SessionFile", "kein Element %1").arg(e.z);
     if (!ReadsAsNumber(e.energyText))
-        return QStringLiteral("die Energie „%1“ ist keine Zahl").arg(Text(e.energyText));
+        return QCoreApplication::translate("SessionFile", "die Energie „%1“ ist keine Zahl").arg(Text(e.energyText));
     if (e.command == model::TTrialCommand::Automatic)
         return {};
     if (e.steps < 1 || e.steps > 1000000)
-        return QStringLiteral("die Schrittzahl %1 liegt nicht zwischen 1 und 1000000").arg(e.steps);
+        return QCoreApplication::translate("SessionFile", "die Schrittzahl %1 liegt nicht zwischen 1 und 1000000").arg(e.steps);
     const std::pair<const std::string *, const char *> numbers[] = {
         {&e.rangeText, "xmax"}, {&e.psi0Text, "Psi"}, {&e.dpsi0Text, "Psi'"}};
     for (const auto &[text, name] : numbers)
         if (!ReadsAsNumber(*text))
-            return QStringLiteral("%1 „%2“ ist keine Zahl").arg(QString::fromUtf8(name), Text(*text));
+            return QCoreApplication::translate("SessionFile", "%1 „%2“ ist keine Zahl").arg(QString::fromUtf8(name), Text(*text));
     return {};
 }
 
@@ -147,16 +150,16 @@ TSessionRead ReadSessionJson(const QByteArray &json)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("kein lesbares JSON ab Zeichen %1: %2").arg(error.offset).arg(error.errorString()));
+        return fail(QCoreApplication::translate("SessionFile", "kein lesbares JSON ab Zeichen %1: %2").arg(error.offset).arg(error.errorString()));
     if (!doc.isObject())
-        return fail(QStringLiteral("kein JSON-Objekt"));
+        return fail(QCoreApplication::translate("SessionFile", "kein JSON-Objekt"));
     const QJsonObject root = doc.object();
     const QJsonValue version = root.value(QStringLiteral("version"));
     if (!version.isDouble() || version.toDouble() < 1 || version.toDouble() != std::floor(version.toDouble()))
-        return fail(QStringLiteral("ohne gültige Versionsnummer"));
+        return fail(QCoreApplication::translate("SessionFile", "ohne gültige Versionsnummer"));
     if (version.toDouble() > kSessionVersion) {
         out.problem = {TSessionProblem::Newer,
-                       QStringLiteral("Format %1, dieses Programm kennt nur bis %2")
+                       QCoreApplication::translate("SessionFile", "Format %1, dieses Programm kennt nur bis %2")
                            .arg(QLocale::c().toString(version.toDouble()))
                            .arg(kSessionVersion)};
         return out;
@@ -164,12 +167,12 @@ TSessionRead ReadSessionJson(const QByteArray &json)
 
     Reader r;
     TSession s;
-    const QString root_ = QStringLiteral("Sitzung");
+    const QString root_ = QCoreApplication::translate("SessionFile", "Sitzung");
     s.saved = QDateTime::fromString(r.String(root, root_, QStringLiteral("gespeichert")), Qt::ISODate);
     if (r.problem.isEmpty() && !s.saved.isValid())
-        r.problem = QStringLiteral("„gespeichert“ ist kein Zeitpunkt");
+        r.problem = QCoreApplication::translate("SessionFile", "„gespeichert“ ist kein Zeitpunkt");
 
-    const QString where = QStringLiteral("Felder");
+    const QString where = QCoreApplication::translate("SessionFile", "Felder");
     const QJsonObject f = r.Field(root, root_, QStringLiteral("felder"), QJsonValue::Object).toObject();
     s.fields.z = r.Int(f, where, QStringLiteral("element"), 1, static_cast<std::int32_t>(model::kElementNames.size()));
     s.fields.energy = r.String(f, where, QStringLiteral("energie"));
@@ -179,12 +182,12 @@ TSessionRead ReadSessionJson(const QByteArray &json)
     s.fields.steps = r.Int(f, where, QStringLiteral("schrittzahl"), 100, 1000000);
     const QString display = r.String(f, where, QStringLiteral("anzeige"));
     if (r.problem.isEmpty() && display != QLatin1String("W") && display != QLatin1String("Psi"))
-        r.problem = QStringLiteral("Felder: „anzeige“ ist weder W noch Psi");
+        r.problem = QCoreApplication::translate("SessionFile", "Felder: „anzeige“ ist weder W noch Psi");
     s.fields.psiShown = display == QLatin1String("Psi");
     s.fields.wmax = r.Int(f, where, QStringLiteral("wmax"), 1, 100);
     s.fields.wmaxApplied = r.Bool(f, where, QStringLiteral("wmaxAngewandt"));
 
-    const QString view = QStringLiteral("Ansicht");
+    const QString view = QCoreApplication::translate("SessionFile", "Ansicht");
     const QJsonObject o = r.Field(root, root_, QStringLiteral("ansicht"), QJsonValue::Object).toObject();
     s.options.earlierCurves = r.Bool(o, view, QStringLiteral("fruehereKurven"));
     s.options.exactValues = r.Bool(o, view, QStringLiteral("exakteWerte"));
@@ -192,18 +195,18 @@ TSessionRead ReadSessionJson(const QByteArray &json)
 
     const QJsonArray entries = r.Field(root, root_, QStringLiteral("protokoll"), QJsonValue::Array).toArray();
     if (r.problem.isEmpty() && static_cast<std::size_t>(entries.size()) > kMostSessionEntries)
-        r.problem = QStringLiteral("%1 Einträge, höchstens %2 werden gelesen").arg(entries.size()).arg(kMostSessionEntries);
+        r.problem = QCoreApplication::translate("SessionFile", "%1 Einträge, höchstens %2 werden gelesen").arg(entries.size()).arg(kMostSessionEntries);
     for (qsizetype i = 0; i < entries.size() && r.problem.isEmpty(); ++i) {
-        const QString at = QStringLiteral("Eintrag %1").arg(i + 1);
+        const QString at = QCoreApplication::translate("SessionFile", "Eintrag %1").arg(i + 1);
         if (!entries[i].isObject()) {
-            r.problem = at + QStringLiteral(": kein Objekt");
+            r.problem = at + QCoreApplication::translate("SessionFile", ": kein Objekt");
             break;
         }
         const QJsonObject e = entries[i].toObject();
         TSessionEntry entry;
         const QString command = r.String(e, at, QStringLiteral("befehl"));
         if (r.problem.isEmpty() && command != kAutomatic && command != kManual)
-            r.problem = at + QStringLiteral(": unbekannter Befehl „%1“").arg(command);
+            r.problem = at + QCoreApplication::translate("SessionFile", ": unbekannter Befehl „%1“").arg(command);
         entry.command = command == kManual ? model::TTrialCommand::Manual : model::TTrialCommand::Automatic;
         entry.z = r.Int(e, at, QStringLiteral("element"), 1, static_cast<std::int32_t>(model::kElementNames.size()));
         entry.energyText = r.String(e, at, QStringLiteral("energie")).toStdString();
@@ -216,7 +219,7 @@ TSessionRead ReadSessionJson(const QByteArray &json)
             break;
         entry.xmax = ReadExact(xmax);
         if (!entry.xmax) {
-            r.problem = at + QStringLiteral(": „xmax“ ist keine Zahl");
+            r.problem = at + QCoreApplication::translate("SessionFile", ": „xmax“ ist keine Zahl");
             break;
         }
         if (const QString p = EntryProblem(entry); !p.isEmpty())
@@ -232,10 +235,9 @@ TSessionRead ReadSessionJson(const QByteArray &json)
 QString SessionSummary(const TSession &s)
 {
     const auto n = static_cast<qsizetype>(s.entries.size());
-    const QLocale german(QLocale::German);
-    return QStringLiteral("%1 %2, zuletzt am %3 um %4")
+    return QCoreApplication::translate("SessionFile", "%1 %2, zuletzt am %3 um %4")
         .arg(n)
-        .arg(n == 1 ? QStringLiteral("Versuch") : QStringLiteral("Versuche"),
-             german.toString(s.saved.date(), QStringLiteral("dd.MM.yyyy")),
-             german.toString(s.saved.time(), QStringLiteral("HH:mm")));
+        .arg(n == 1 ? QCoreApplication::translate("SessionFile", "Versuch")
+                    : QCoreApplication::translate("SessionFile", "Versuche"),
+             ShownDate(s.saved.date()), s.saved.time().toString(QStringLiteral("HH:mm")));
 }

@@ -50,7 +50,7 @@ TFileRead ReadWhole(const QString &fileName, qint64 most)
     return r;
 }
 
-const QString kTooLarge = QStringLiteral("die Datei ist zu groß");
+QString TooLarge() { return QCoreApplication::translate("SessionKeeper", "die Datei ist zu groß"); }
 
 // What a session says apart from when it was written.
 QByteArray Content(TSession session)
@@ -129,7 +129,7 @@ void TSessionKeeper::SaveNow()
     } catch (const rtl::Exception &e) {
         if (std::exchange(FFailureSaid, true))
             return;
-        Say(QStringLiteral("Die Sitzung kann nicht gesichert werden; das Protokoll bleibt, solange das Programm "
+        Say(QCoreApplication::translate("SessionKeeper", "Die Sitzung kann nicht gesichert werden; das Protokoll bleibt, solange das Programm "
                            "läuft. %1")
                 .arg(QString::fromStdString(e.Message())));
     }
@@ -142,11 +142,11 @@ void TSessionKeeper::OfferAtStart()
     const QString shown = Shown(FFileName);
     const TFileRead file = ReadWhole(FFileName, kMostSessionBytes);
     if (!file.unreadable.isEmpty()) {
-        Say(QStringLiteral("Die gespeicherte Sitzung „%1“ kann nicht gelesen werden: %2. Das Programm beginnt neu.")
+        Say(QCoreApplication::translate("SessionKeeper", "Die gespeicherte Sitzung „%1“ kann nicht gelesen werden: %2. Das Programm beginnt neu.")
                 .arg(shown, file.unreadable));
         return;
     }
-    TSessionRead read = file.tooLarge ? TSessionRead{std::nullopt, {TSessionProblem::Damaged, kTooLarge}}
+    TSessionRead read = file.tooLarge ? TSessionRead{std::nullopt, {TSessionProblem::Damaged, TooLarge()}}
                                       : ReadSessionJson(file.data);
     if (read.session) {
         if (const QString p = ReplayProblem(read.session->entries); !p.isEmpty())
@@ -155,11 +155,11 @@ void TSessionKeeper::OfferAtStart()
     if (!read.session) {
         const bool newer = read.problem.kind == TSessionProblem::Newer;
         const QString aside = PutAside(FFileName, newer ? QStringLiteral(".neuer") : QStringLiteral(".defekt"));
-        const QString kept = aside.isEmpty() ? QStringLiteral("Sie bleibt, wie sie ist.")
-                                             : QStringLiteral("Sie bleibt als „%1“ erhalten.").arg(Shown(aside));
-        Say((newer ? QStringLiteral("Die gespeicherte Sitzung „%1“ stammt von einer neueren Version des Programms "
+        const QString kept = aside.isEmpty() ? QCoreApplication::translate("SessionKeeper", "Sie bleibt, wie sie ist.")
+                                             : QCoreApplication::translate("SessionKeeper", "Sie bleibt als „%1“ erhalten.").arg(Shown(aside));
+        Say((newer ? QCoreApplication::translate("SessionKeeper", "Die gespeicherte Sitzung „%1“ stammt von einer neueren Version des Programms "
                                     "(%2) und kann nicht fortgesetzt werden. %3 Das Programm beginnt neu.")
-                   : QStringLiteral("Die gespeicherte Sitzung „%1“ ist beschädigt (%2) und kann nicht fortgesetzt "
+                   : QCoreApplication::translate("SessionKeeper", "Die gespeicherte Sitzung „%1“ ist beschädigt (%2) und kann nicht fortgesetzt "
                                     "werden. %3 Das Programm beginnt neu."))
                 .arg(shown, read.problem.what, kept));
         return;
@@ -169,8 +169,8 @@ void TSessionKeeper::OfferAtStart()
         return;
     const std::optional<int> answer =
         vcl::Choose({vcl::TApplication::Title(),
-                     QStringLiteral("Die letzte Sitzung fortsetzen? (%1)").arg(SessionSummary(session)),
-                     {QStringLiteral("Fortsetzen"), QStringLiteral("Neu beginnen")},
+                     QCoreApplication::translate("SessionKeeper", "Die letzte Sitzung fortsetzen? (%1)").arg(SessionSummary(session)),
+                     {QCoreApplication::translate("SessionKeeper", "Fortsetzen"), QCoreApplication::translate("SessionKeeper", "Neu beginnen")},
                      0});
     // "Neu beginnen" and "Abbrechen": the file stays until the next write.
     if (answer != 0)
@@ -202,8 +202,8 @@ void ConnectLogOpening(TForm1 &form)
 void OpenLogCsv(TForm1 &form)
 {
     const std::optional<QString> fileName = vcl::AskOpenFileName(
-        {QStringLiteral("Protokoll öffnen"), DataFolder(),
-         {QStringLiteral("Protokoll (*.csv)"), QStringLiteral("Alle Dateien (*)")}});
+        {QCoreApplication::translate("SessionKeeper", "Protokoll öffnen"), DataFolder(),
+         {QCoreApplication::translate("SessionKeeper", "Protokoll (*.csv)"), QCoreApplication::translate("SessionKeeper", "Alle Dateien (*)")}});
     if (fileName)
         OpenLogCsv(form, *fileName);
 }
@@ -213,16 +213,16 @@ void OpenLogCsv(TForm1 &form, const QString &fileName)
     const QString shown = Shown(fileName);
     const TFileRead file = ReadWhole(fileName, kMostLogCsvBytes);
     if (!file.unreadable.isEmpty()) {
-        Say(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2. Das Protokoll bleibt, wie es ist.")
+        Say(QCoreApplication::translate("SessionKeeper", "Die Datei „%1“ kann nicht gelesen werden: %2. Das Protokoll bleibt, wie es ist.")
                 .arg(shown, file.unreadable));
         return;
     }
-    TLogCsvRead read = file.tooLarge ? TLogCsvRead{{}, kTooLarge + QStringLiteral(" für ein Protokoll")}
+    TLogCsvRead read = file.tooLarge ? TLogCsvRead{{}, QCoreApplication::translate("SessionKeeper", "die Datei ist zu groß für ein Protokoll")}
                                      : ReadLogCsv(file.data);
     if (read.problem.isEmpty())
         read.problem = ReplayProblem(read.entries);
     if (!read.problem.isEmpty()) {
-        Say(QStringLiteral("Die Datei „%1“ ist kein Protokoll dieses Programms: %2. Das Protokoll bleibt, wie es ist.")
+        Say(QCoreApplication::translate("SessionKeeper", "Die Datei „%1“ ist kein Protokoll dieses Programms: %2. Das Protokoll bleibt, wie es ist.")
                 .arg(shown, read.problem));
         return;
     }
@@ -231,12 +231,12 @@ void OpenLogCsv(TForm1 &form, const QString &fileName)
     if (have > 0) {
         const std::optional<int> answer = vcl::Choose(
             {vcl::TApplication::Title(),
-             QStringLiteral("Das Protokoll hat schon %1 %2. Sollen die Einträge aus „%3“ (%4) es ersetzen oder "
+             QCoreApplication::translate("SessionKeeper", "Das Protokoll hat schon %1 %2. Sollen die Einträge aus „%3“ (%4) es ersetzen oder "
                             "angehängt werden?")
                  .arg(have)
-                 .arg(have == 1 ? QStringLiteral("Eintrag") : QStringLiteral("Einträge"), QFileInfo(fileName).fileName())
+                 .arg(have == 1 ? QCoreApplication::translate("SessionKeeper", "Eintrag") : QCoreApplication::translate("SessionKeeper", "Einträge"), QFileInfo(fileName).fileName())
                  .arg(read.entries.size()),
-             {QStringLiteral("Ersetzen"), QStringLiteral("Anhängen")},
+             {QCoreApplication::translate("SessionKeeper", "Ersetzen"), QCoreApplication::translate("SessionKeeper", "Anhängen")},
              1});
         if (!answer)
             return;

@@ -7,6 +7,8 @@
 #include <rtl/SysUtils.h>
 #include <solver/Constants.h>
 
+#include <QCoreApplication>
+
 namespace {
 
 QString Text(const std::string &s) { return QString::fromStdString(s); }
@@ -69,7 +71,7 @@ QString ReplayProblem(const std::vector<TSessionEntry> &entries)
         try {
             ReplayEntry(scratch, entries[i]);
         } catch (const std::exception &) {
-            return QStringLiteral("Eintrag %1 (%2 eV) lässt sich nicht noch einmal rechnen")
+            return QCoreApplication::translate("SessionReplay", "Eintrag %1 (%2 eV) lässt sich nicht noch einmal rechnen")
                 .arg(i + 1)
                 .arg(Text(entries[i].energyText));
         }

@@ -3,24 +3,25 @@
 
 #include <AppIdentity.h>
 
+#include <QCoreApplication>
 #include <QLocale>
 
 TCommandLine::TCommandLine()
-    : FHelp({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Zeigt diese Hilfe und endet.")),
-      FVersion({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Zeigt die Versionsnummer und endet.")),
+    : FHelp({QStringLiteral("h"), QStringLiteral("help")}, QCoreApplication::translate("TCommandLine", "Zeigt diese Hilfe und endet.")),
+      FVersion({QStringLiteral("v"), QStringLiteral("version")}, QCoreApplication::translate("TCommandLine", "Zeigt die Versionsnummer und endet.")),
       FQuitAfterStart(QStringLiteral("quit-after-start"),
-                      QStringLiteral("Endet nach dem ersten Zeichnen des Fensters.")),
+                      QCoreApplication::translate("TCommandLine", "Endet nach dem ersten Zeichnen des Fensters.")),
       FZoom(QStringLiteral("zoom"),
-            QStringLiteral("Zeigt das ganze Fenster F-mal so groß, etwa 1,5 für den Beamer (F von 1 bis 3)."),
+            QCoreApplication::translate("TCommandLine", "Zeigt das ganze Fenster F-mal so groß, etwa 1,5 für den Beamer (F von 1 bis 3)."),
             QStringLiteral("F")),
       FFresh({QStringLiteral("neu"), QStringLiteral("new")},
-             QStringLiteral("Beginnt neu, ohne anzubieten, die letzte Sitzung fortzusetzen.")),
+             QCoreApplication::translate("TCommandLine", "Beginnt neu, ohne anzubieten, die letzte Sitzung fortzusetzen.")),
       FLanguage({QStringLiteral("language"), QStringLiteral("sprache")},
-                QStringLiteral("Spricht Englisch (en) oder Deutsch (de); ohne die Option Englisch, wenn der "
+                QCoreApplication::translate("TCommandLine", "Spricht Englisch (en) oder Deutsch (de); ohne die Option Englisch, wenn der "
                                "Desktop Englisch spricht, sonst Deutsch."),
                 QStringLiteral("en|de"))
 {
-    FParser.setApplicationDescription(QStringLiteral("Löst die radiale Schrödingergleichung "
+    FParser.setApplicationDescription(QCoreApplication::translate("TCommandLine", "Löst die radiale Schrödingergleichung "
                                                      "wasserstoffähnlicher Ionen schrittweise\n"
                                                      "und zeigt die Aufenthaltswahrscheinlichkeit W(r) oder "
                                                      "die Wellenfunktion ψ(r)."));
@@ -35,12 +36,12 @@ bool TCommandLine::Parse(const QStringList &arguments)
     if (!FParser.parse(arguments))
         return false;
     if (FParser.isSet(FZoom) && !Zoom()) {
-        FComplaint = QStringLiteral("--zoom braucht einen Faktor von 1 bis 3, etwa 1,5; „%1“ ist keiner.")
+        FComplaint = QCoreApplication::translate("TCommandLine", "--zoom braucht einen Faktor von 1 bis 3, etwa 1,5; „%1“ ist keiner.")
                          .arg(FParser.value(FZoom));
         return false;
     }
     if (FParser.isSet(FLanguage) && !Language()) {
-        FComplaint = QStringLiteral("--language braucht en oder de; „%1“ ist keine Sprache des Programms.")
+        FComplaint = QCoreApplication::translate("TCommandLine", "--language braucht en oder de; „%1“ ist keine Sprache des Programms.")
                          .arg(FParser.value(FLanguage));
         return false;
     }
@@ -75,12 +76,22 @@ QString TCommandLine::UsageError() const
     const QStringList unknown = FParser.unknownOptionNames();
     QString complaint = FComplaint.isEmpty() ? FParser.errorText() : FComplaint;
     if (!unknown.isEmpty()) {
-        // In German also for an unknown option.
+        // In the program's language also for an unknown option.
         const QString &name = unknown.constFirst();
-        complaint = QStringLiteral("Unbekannte Option „%1%2“.")
+        complaint = QCoreApplication::translate("TCommandLine", "Unbekannte Option „%1%2“.")
                         .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
     }
-    return QStringLiteral("wasserstoff: %1\n„wasserstoff --help“ zeigt die "
+    return QCoreApplication::translate("TCommandLine", "wasserstoff: %1\n„wasserstoff --help“ zeigt die "
                           "möglichen Optionen.\n")
         .arg(complaint);
+}
+
+QString TCommandLine::ZoomLowered(double asked, double factor, TLanguage language)
+{
+    // Before Qt's application object, so without its translators.
+    const QLocale locale(language == TLanguage::English ? QLocale::English : QLocale::German);
+    return Translated(language, "TCommandLine",
+                      QT_TRANSLATE_NOOP("TCommandLine", "wasserstoff: Mit --zoom %1 passt das Fenster nicht auf den "
+                                                        "Bildschirm; es wird %2-mal so groß.\n"))
+        .arg(locale.toString(asked), locale.toString(factor));
 }

@@ -35,9 +35,11 @@ public:
     // The texts for stdout: the help and the version line.
     QString HelpText() const { return FParser.helpText(); }
     static QString VersionText();
-    // The complaint for stderr after a failed Parse, in German, with the
-    // pointer to --help.
+    // The complaint for stderr after a failed Parse, in the program's
+    // language, with the pointer to --help.
     QString UsageError() const;
+    // For stderr when --zoom asks for more than fits on the screen.
+    static QString ZoomLowered(double asked, double factor, TLanguage language);
 
 private:
     QCommandLineParser FParser;

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QTranslator>
 
 // The resources of the static app library, which the linker would drop.
 static void InitResources() { Q_INIT_RESOURCE(resources); }
+static void InitTranslations() { Q_INIT_RESOURCE(app_translations); }
 
 namespace {
 
@@ -56,4 +58,19 @@ QString LicenseNotice(TLanguage language)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+QString Translated(TLanguage language, const char *context, const char *source)
+{
+    if (language == TLanguage::English) {
+        static QTranslator english;
+        static const bool loaded = [] {
+            InitTranslations();
+            return english.load(QStringLiteral(":/i18n/wasserstoff_en.qm"));
+        }();
+        if (loaded)
+            if (QString text = english.translate(context, source); !text.isEmpty())
+                return text;
+    }
+    return QString::fromUtf8(source);
 }

@@ -33,6 +33,11 @@ struct TTheoryPictureResources {
 };
 TTheoryPictureResources TheoryPictureResources(TLanguage language = Language());
 
+// A text of the code (German) in language, whichever language the program
+// speaks: for what is read in either language, and for texts needed before
+// Qt's application object exists.
+QString Translated(TLanguage language, const char *context, const char *source);
+
 // The licence notice of the "Lizenz" page, trimmed; English shows the
 // licence's own English wording.
 QString LicenseNotice(TLanguage language = Language());

@@ -10,7 +10,7 @@
 // The translations' resource, made by the build in the static app library.
 static void InitTranslations() { Q_INIT_RESOURCE(app_translations); }
 
-TProgramTexts::TProgramTexts(TLanguage language)
+TProgramTexts::TProgramTexts(TLanguage language) : FBefore(Language())
 {
     SetLanguage(language);
     if (language == TLanguage::English) {
@@ -23,6 +23,8 @@ TProgramTexts::TProgramTexts(TLanguage language)
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&FQtTexts);
 }
+
+TProgramTexts::~TProgramTexts() { SetLanguage(FBefore); }
 
 TProgramStart::TProgramStart(TLanguage language) : FTexts(language)
 {

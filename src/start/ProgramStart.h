@@ -16,10 +16,13 @@
 class TProgramTexts {
 public:
     explicit TProgramTexts(TLanguage language);
+    // Language() is the one before again.
+    ~TProgramTexts();
     TProgramTexts(const TProgramTexts &) = delete;
     TProgramTexts &operator=(const TProgramTexts &) = delete;
 
 private:
+    TLanguage FBefore;
     QTranslator FQtTexts;
     QTranslator FProgramTexts;
 };

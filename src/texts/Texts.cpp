@@ -1,11 +1,15 @@
 #include "texts/Texts.h"
 
+#include "start/Language.h"
+
 #include <model/Calculation.h>
 #include <model/TrialLog.h>
 #include <solver/RunAnalysis.h>
 #include <model/Study.h>
 
 #include <rtl/SysUtils.h>
+
+#include <QCoreApplication>
 
 namespace texts {
 
@@ -15,38 +19,38 @@ QString FieldMessage(model::TField field)
 {
     switch (field) {
     case model::TField::Energy:
-        return QStringLiteral(" Die Energieeingabe ist unsinnig! ");
+        return QCoreApplication::translate("texts", " Die Energieeingabe ist unsinnig! ");
     case model::TField::Range:
-        return QStringLiteral(" Der maximale X-Wert ist unsinnig! ");
+        return QCoreApplication::translate("texts", " Der maximale X-Wert ist unsinnig! ");
     case model::TField::Psi0:
-        return QStringLiteral(" Der Wert der Wellenfunktion PSI(0) ist unsinnig! ");
+        return QCoreApplication::translate("texts", " Der Wert der Wellenfunktion PSI(0) ist unsinnig! ");
     case model::TField::Dpsi0:
-        return QStringLiteral(" Die Ableitung der Wellenfunktion PSI'(0) ist unsinnig! ");
+        return QCoreApplication::translate("texts", " Die Ableitung der Wellenfunktion PSI'(0) ist unsinnig! ");
     case model::TField::Steps:
         break;
     }
-    return QStringLiteral(" Die Schrittzahl ist unsinnig! ");
+    return QCoreApplication::translate("texts", " Die Schrittzahl ist unsinnig! ");
 }
 
 // ---- Turning the energy
 
-QString ReadoutName() { return QStringLiteral("Verlauf am Ende"); }
+QString ReadoutName() { return QCoreApplication::translate("texts", "Verlauf am Ende"); }
 
 QString Readout(int nodes, solver::TEnding ending)
 {
     QString end;
     switch (ending) {
     case solver::TEnding::Decays:
-        end = QStringLiteral("klingt ab");
+        end = QCoreApplication::translate("texts", "klingt ab");
         break;
     case solver::TEnding::RunsAwayUp:
-        end = QStringLiteral("Psi läuft weg nach oben");
+        end = QCoreApplication::translate("texts", "Psi läuft weg nach oben");
         break;
     case solver::TEnding::RunsAwayDown:
-        end = QStringLiteral("Psi läuft weg nach unten");
+        end = QCoreApplication::translate("texts", "Psi läuft weg nach unten");
         break;
     }
-    return (nodes == 1 ? QStringLiteral("1 Knoten") : QStringLiteral("%1 Knoten").arg(nodes)) +
+    return (nodes == 1 ? QCoreApplication::translate("texts", "1 Knoten") : QCoreApplication::translate("texts", "%1 Knoten").arg(nodes)) +
            QStringLiteral(", ") + end;
 }
 
@@ -56,18 +60,18 @@ QString EndingName(solver::TEnding ending)
 {
     switch (ending) {
     case solver::TEnding::RunsAwayUp:
-        return QStringLiteral("läuft weg (+)");
+        return QCoreApplication::translate("texts", "läuft weg (+)");
     case solver::TEnding::RunsAwayDown:
-        return QStringLiteral("läuft weg (-)");
+        return QCoreApplication::translate("texts", "läuft weg (-)");
     case solver::TEnding::Decays:
         break;
     }
-    return QStringLiteral("klingt ab");
+    return QCoreApplication::translate("texts", "klingt ab");
 }
 
 QString CommandName(model::TTrialCommand command)
 {
-    return command == model::TTrialCommand::Manual ? QStringLiteral("manuell") : QStringLiteral("automatisch");
+    return command == model::TTrialCommand::Manual ? QCoreApplication::translate("texts", "manuell") : QCoreApplication::translate("texts", "automatisch");
 }
 
 QString EndSignName(std::int32_t sign)
@@ -75,26 +79,54 @@ QString EndSignName(std::int32_t sign)
     return sign > 0 ? QStringLiteral("+") : (sign < 0 ? QStringLiteral("-") : QStringLiteral("0"));
 }
 
-QString MoreMaxima(std::int32_t count) { return QStringLiteral("… (%1 Maxima)").arg(count); }
+QString MoreMaxima(std::int32_t count) { return QCoreApplication::translate("texts", "… (%1 Maxima)").arg(count); }
+
+namespace {
+
+// In the order of the columns; the CSV files of either language are read.
+const char *const kTrialHeadings[] = {
+    QT_TRANSLATE_NOOP("texts", "Nr."),         QT_TRANSLATE_NOOP("texts", "Befehl"),
+    QT_TRANSLATE_NOOP("texts", "Element"),     QT_TRANSLATE_NOOP("texts", "Energie in eV"),
+    QT_TRANSLATE_NOOP("texts", "Schrittzahl"), QT_TRANSLATE_NOOP("texts", "xmax in pm"),
+    QT_TRANSLATE_NOOP("texts", "Psi"),         QT_TRANSLATE_NOOP("texts", "Psi'"),
+    QT_TRANSLATE_NOOP("texts", "Knoten"),      QT_TRANSLATE_NOOP("texts", "Psi am Ende"),
+    QT_TRANSLATE_NOOP("texts", "Ende"),        QT_TRANSLATE_NOOP("texts", "W am Ende"),
+    QT_TRANSLATE_NOOP("texts", "W Ende / W max"), QT_TRANSLATE_NOOP("texts", "Maxima von W")};
+
+} // namespace
 
 QStringList TrialHeadings()
 {
-    return {QStringLiteral("Nr."),           QStringLiteral("Befehl"),      QStringLiteral("Element"),
-            QStringLiteral("Energie in eV"), QStringLiteral("Schrittzahl"), QStringLiteral("xmax in pm"),
-            QStringLiteral("Psi"),           QStringLiteral("Psi'"),        QStringLiteral("Knoten"),
-            QStringLiteral("Psi am Ende"),   QStringLiteral("Ende"),        QStringLiteral("W am Ende"),
-            QStringLiteral("W Ende / W max"), QStringLiteral("Maxima von W")};
+    QStringList headings;
+    for (const char *heading : kTrialHeadings)
+        headings << QCoreApplication::translate("texts", heading);
+    return headings;
+}
+
+QStringList TrialHeadings(TLanguage language)
+{
+    QStringList headings;
+    for (const char *heading : kTrialHeadings)
+        headings << Translated(language, "texts", heading);
+    return headings;
+}
+
+QString CommandName(model::TTrialCommand command, TLanguage language)
+{
+    return Translated(language, "texts",
+                      command == model::TTrialCommand::Manual ? QT_TRANSLATE_NOOP("texts", "manuell")
+                                                              : QT_TRANSLATE_NOOP("texts", "automatisch"));
 }
 
 QStringList TrialHeaderLabels()
 {
     QStringList labels = TrialHeadings();
-    labels[3] = QStringLiteral("Energie\nin eV");
-    labels[4] = QStringLiteral("Schritt-\nzahl");
-    labels[5] = QStringLiteral("xmax\nin pm");
-    labels[9] = QStringLiteral("Psi am\nEnde");
-    labels[11] = QStringLiteral("W am\nEnde");
-    labels[12] = QStringLiteral("W Ende /\nW max");
+    labels[3] = QCoreApplication::translate("texts", "Energie\nin eV");
+    labels[4] = QCoreApplication::translate("texts", "Schritt-\nzahl");
+    labels[5] = QCoreApplication::translate("texts", "xmax\nin pm");
+    labels[9] = QCoreApplication::translate("texts", "Psi am\nEnde");
+    labels[11] = QCoreApplication::translate("texts", "W am\nEnde");
+    labels[12] = QCoreApplication::translate("texts", "W Ende /\nW max");
     return labels;
 }
 
@@ -104,14 +136,15 @@ QString BracketLine(const model::Bracket &b)
     const QString lower = QString::fromStdString(b.lowerText), upper = QString::fromStdString(b.upperText);
     const QString first = QString::fromStdString(model::StateName(b.nodes));
     if (b.count > 1)
-        return QStringLiteral("%1 Eigenwerte zwischen %2 und %3 eV (%4, %5 bis %6)")
+        return QCoreApplication::translate("texts", "%1 Eigenwerte zwischen %2 und %3 eV (%4, %5 bis %6)")
             .arg(QString::number(b.count), lower, upper, element, first,
                  QString::fromStdString(model::StateName(b.LastNodes())));
-    return QStringLiteral("Eigenwert eingegrenzt: %1, %2 (%3 Knoten): zwischen %4 und %5 eV")
-        .arg(element, first, QString::number(b.nodes), lower, upper);
+    return QCoreApplication::translate("texts", "Eigenwert eingegrenzt: %1, %2 (%n Knoten): zwischen %3 und %4 eV",
+                                      nullptr, b.nodes)
+        .arg(element, first, lower, upper);
 }
 
-QString NoBracketLine() { return QStringLiteral("Noch kein Eigenwert eingegrenzt."); }
+QString NoBracketLine() { return QCoreApplication::translate("texts", "Noch kein Eigenwert eingegrenzt."); }
 
 // ---- Auswertung
 

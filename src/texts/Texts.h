@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+enum class TLanguage;
+
 namespace solver {
 enum class TEnding;
 } // namespace solver
@@ -35,6 +37,8 @@ QString Readout(int nodes, solver::TEnding ending);
 QString EndingName(solver::TEnding ending);
 // "automatisch", "manuell".
 QString CommandName(model::TTrialCommand command);
+// In a language other than the program's, for files of either.
+QString CommandName(model::TTrialCommand command, TLanguage language);
 // How psi ends: "+", "-", "0".
 QString EndSignName(std::int32_t sign);
 // After the maxima a cell lists, when the run has more: "… (25 Maxima)".
@@ -42,6 +46,7 @@ QString MoreMaxima(std::int32_t count);
 
 // The columns' headings, as the CSV file and the headings' tips have them.
 QStringList TrialHeadings();
+QStringList TrialHeadings(TLanguage language);
 // The same as the table shows them, some on two lines to leave the width
 // to the values.
 QStringList TrialHeaderLabels();

@@ -21,5 +21,5 @@ void TMySpinEdit::EditExit(QObject *)
         return;
     vcl::MessageBeep();
     SetFocus();
-    throw rtl::Exception(kImpossibleValue);
+    throw rtl::Exception(ImpossibleValue());
 }

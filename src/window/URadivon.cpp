@@ -11,6 +11,7 @@
 #include "start/SchoolSettings.h"
 #include "access/EnterKey.h"
 #include "export/GermanDate.h"
+#include "start/Language.h"
 #include "texts/Texts.h"
 #include "window/EnergyTurning.h"
 
@@ -23,7 +24,6 @@
 #include <rtl/SysUtils.h>
 
 #include <QDate>
-#include <QFile>
 #include <QResource>
 #include <QGuiApplication>
 #include <QCheckBox>
@@ -40,12 +40,14 @@ using vcl::Hinted;
 using vcl::TLabeledEdit;
 using LP = TLabeledEdit::TLabelPosition;
 
-// The theory picture from the pixels the build stored for it, used in place
-// where they are aligned for 32-bit pixels (no copy, no decoding).
-QImage TheoryPicture()
+// The theory picture of the program's language from the pixels the build
+// stored for it, used in place where they are aligned for 32-bit pixels (no
+// copy, no decoding).
+QImage TheoryPicture(const QString &resource)
 {
-    static const QResource pixels(QStringLiteral(":/theory.argb32"));
-    static const QByteArray unpacked =
+    const QResource pixels(resource);
+    // Stored uncompressed; unpacked pixels are copied into the picture.
+    const QByteArray unpacked =
         pixels.compressionAlgorithm() == QResource::NoCompression ? QByteArray() : pixels.uncompressedData();
     const auto *data = unpacked.isEmpty() ? pixels.data() : reinterpret_cast<const uchar *>(unpacked.constData());
     const qint64 size = unpacked.isEmpty() ? pixels.size() : unpacked.size();
@@ -57,20 +59,12 @@ QImage TheoryPicture()
     if (size != 8 + qint64{w} * h * 4)
         return {};
     const uchar *first = data + 8;
-    if (reinterpret_cast<std::uintptr_t>(first) % alignof(std::uint32_t) == 0)
+    if (unpacked.isEmpty() && reinterpret_cast<std::uintptr_t>(first) % alignof(std::uint32_t) == 0)
         return QImage(first, w, h, qsizetype{w} * 4, QImage::Format_ARGB32);
     QImage copy(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
         std::memcpy(copy.scanLine(y), first + qint64{y} * w * 4, static_cast<std::size_t>(w) * 4);
     return copy;
-}
-
-QString LicenseText()
-{
-    QFile f(QStringLiteral(":/license_de.txt"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).trimmed();
 }
 
 } // namespace
@@ -144,7 +138,7 @@ void TForm1::CreateComponents()
     using namespace vcl;
     InitResources();
     SetName(QStringLiteral("Form1"));
-    SetCaption(QStringLiteral("Numerische Lösung der Schrödingergleichung für wasserstoffähnliche Elemente"));
+    SetCaption(tr("Numerische Lösung der Schrödingergleichung für wasserstoffähnliche Elemente"));
     QFont font(QStringLiteral("Arial Narrow"));
     font.setPointSize(12);
     setFont(font);
@@ -152,18 +146,18 @@ void TForm1::CreateComponents()
 
     PageControl1 = new TPageControl(this);
     SetAlign(PageControl1, alClient);
-    TabSheet1 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Theorie")),
-                       QStringLiteral("Theorie hinter der numerischen Lösung"));
-    TabSheet2 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Berechnung")), QStringLiteral("Berechnungen"));
-    TabSheet4 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Protokoll")),
-                       QStringLiteral("Protokoll der Versuche"));
-    TabSheet5 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Auswertung")),
-                       QStringLiteral("Energieleiter, exakte Werte, Konvergenz"));
-    TabSheet3 = Hinted(new TTabSheet(PageControl1, QStringLiteral("Lizenz")), QStringLiteral("Lizenz"), false);
+    TabSheet1 = Hinted(new TTabSheet(PageControl1, tr("Theorie")),
+                       tr("Theorie hinter der numerischen Lösung"));
+    TabSheet2 = Hinted(new TTabSheet(PageControl1, tr("Berechnung")), tr("Berechnungen"));
+    TabSheet4 = Hinted(new TTabSheet(PageControl1, tr("Protokoll")),
+                       tr("Protokoll der Versuche"));
+    TabSheet5 = Hinted(new TTabSheet(PageControl1, tr("Auswertung")),
+                       tr("Energieleiter, exakte Werte, Konvergenz"));
+    TabSheet3 = Hinted(new TTabSheet(PageControl1, tr("Lizenz")), tr("Lizenz"), false);
     PageControl1->UpdateTabHints();
 
     // Theorie
-    Button2 = Hinted(new TButton(QStringLiteral("beenden"), TabSheet1), QStringLiteral("beendet das Programm"));
+    Button2 = Hinted(new TButton(tr("beenden"), TabSheet1), tr("beendet das Programm"));
     Button2->SetBounds(768, 24, 75, 25);
     ScrollBox1 = new TScrollBox(TabSheet1);
     SetAlign(ScrollBox1, alLeft);
@@ -171,7 +165,8 @@ void TForm1::CreateComponents()
     TextImage = new TImage;
     TextImage->SetName(QStringLiteral("TextImage"));
     TextImage->SetAutoSize(true);
-    TextImage->SetPicture(TheoryPicture(), QStringLiteral(":/theory@2x.png"));
+    const TTheoryPictureResources theory = TheoryPictureResources();
+    TextImage->SetPicture(TheoryPicture(theory.pixels), theory.fine);
     TextImage->resize(687, 785);
     ScrollBox1->setWidget(TextImage);
 
@@ -179,59 +174,59 @@ void TForm1::CreateComponents()
     Panel1 = new TPanel(TabSheet2);
     Panel1->SetBounds(-4, 0, 117, 537);
     Panel1->Hide();
-    Label1 = new TLabel(QStringLiteral("Wmax in %:"), Panel1);
+    Label1 = new TLabel(tr("Wmax in %:"), Panel1);
     Label1->SetBounds(4, 32, Label1->sizeHint().width(), 20);
-    Label2 = new TLabel(QStringLiteral("Schrittzahl:"), Panel1);
+    Label2 = new TLabel(tr("Schrittzahl:"), Panel1);
     Label2->SetBounds(4, 104, Label2->sizeHint().width(), 20);
-    LabeledEdit1 = Hinted(new TLabeledEdit(QStringLiteral("xmax in pm:"), LP::lpAbove, 3, Panel1),
-                          QStringLiteral("maximaler x-Wert im Display"));
+    LabeledEdit1 = Hinted(new TLabeledEdit(tr("xmax in pm:"), LP::lpAbove, 3, Panel1),
+                          tr("maximaler x-Wert im Display"));
     LabeledEdit1->SetBounds(4, 228, 92, 28);
-    Label3 = new TLabel(QStringLiteral("Anfangswerte:"), Panel1);
+    Label3 = new TLabel(tr("Anfangswerte:"), Panel1);
     Label3->SetBounds(4, 294, Label3->sizeHint().width(), 20);
     LabeledEdit2 = Hinted(new TLabeledEdit(QStringLiteral("Psi"), LP::lpAbove, 3, Panel1),
-                          QStringLiteral("Anfangswert Psi"));
+                          tr("Anfangswert Psi"));
     LabeledEdit2->SetBounds(4, 339, 105, 28);
     LabeledEdit3 = Hinted(new TLabeledEdit(QStringLiteral("Psi'"), LP::lpAbove, 3, Panel1),
-                          QStringLiteral("Anfangswert Psi'"));
+                          tr("Anfangswert Psi'"));
     LabeledEdit3->SetBounds(4, 392, 105, 28);
-    Button3 = Hinted(new TButton(QStringLiteral("manuell"), Panel1),
-                     QStringLiteral("alle eingetragenen Werte werden benutzt"));
+    Button3 = Hinted(new TButton(tr("manuell"), Panel1),
+                     tr("alle eingetragenen Werte werden benutzt"));
     Button3->SetBounds(0, 440, 105, 28);
     Button3->OnClick = [this](QObject *s) { Button3Click(s); };
 
     Panel2 = new TPanel(TabSheet2);
     Panel2->SetBounds(0, 543, 1047, 65);
     RadioGroup1 = Hinted(new TRadioGroup({QStringLiteral("W(r)"), QStringLiteral("Psi(r)")}, 2, Panel2),
-                         QStringLiteral("Aufenthaltswahrscheinlichkeit / Wellenfunktion"));
+                         tr("Aufenthaltswahrscheinlichkeit / Wellenfunktion"));
     RadioGroup1->SetBounds(0, 6, 137, 50);
     RadioGroup1->SetItemIndex(0);
     RadioGroup1->OnClick = [this](QObject *s) { RadioGroup1Click(s); };
-    Label4 = new TLabel(QStringLiteral("Element:"), Panel2);
+    Label4 = new TLabel(tr("Element:"), Panel2);
     Label4->SetBounds(169, 24, Label4->sizeHint().width(), 20);
     QStringList elements;
     for (const char *name : model::kElementNames)
         elements << QString::fromUtf8(name);
-    ComboBox1 = Hinted(new TComboBox(elements, Panel2), QStringLiteral("wasserstoffähnliche Elemente"));
+    ComboBox1 = Hinted(new TComboBox(elements, Panel2), tr("wasserstoffähnliche Elemente"));
     ComboBox1->SetBounds(231, 21, 74, 28);
     ComboBox1->SetText(QStringLiteral("H"));
     ComboBox1->SetItemIndex(-1);
     ComboBox1->OnSelect = [this](QObject *s) { ComboBox1Select(s); };
-    LabeledEdit4 = Hinted(new TLabeledEdit(QStringLiteral("Energie in eV:"), LP::lpLeft, 10, Panel2),
-                          QStringLiteral("vermuteter Energieeigenwert"));
+    LabeledEdit4 = Hinted(new TLabeledEdit(tr("Energie in eV:"), LP::lpLeft, 10, Panel2),
+                          tr("vermuteter Energieeigenwert"));
     LabeledEdit4->SetBounds(428, 21, 121, 28);
-    Button1 = Hinted(new TButton(QStringLiteral("automatisch"), Panel2),
-                     QStringLiteral("Anfangswerte nach Bohr, xmax, ymax, Schrittzahl aus Erfahrung"));
+    Button1 = Hinted(new TButton(tr("automatisch"), Panel2),
+                     tr("Anfangswerte nach Bohr, xmax, ymax, Schrittzahl aus Erfahrung"));
     Button1->SetBounds(585, 16, 97, 33);
     Button1->OnClick = [this](QObject *s) { Button1Click(s); };
-    Button4 = Hinted(new TButton(QStringLiteral("beenden"), Panel2), QStringLiteral("beendet das Programm"));
+    Button4 = Hinted(new TButton(tr("beenden"), Panel2), tr("beendet das Programm"));
     Button4->SetBounds(728, 16, 75, 33);
 
     // Lizenz
     Memo1 = new TMemo(TabSheet3);
     SetAlign(Memo1, alTop);
     Memo1->SetHeight(473);
-    Memo1->setPlainText(LicenseText());
-    Button5 = Hinted(new TButton(QStringLiteral("beenden"), TabSheet3), QStringLiteral("beendet das Programm"));
+    Memo1->setPlainText(LicenseNotice());
+    Button5 = Hinted(new TButton(tr("beenden"), TabSheet3), tr("beendet das Programm"));
     Button5->SetBounds(488, 512, 75, 25);
 
     for (TButton *b : {Button2, Button4, Button5})
@@ -274,7 +269,7 @@ void TForm1::FormCreate(QObject *)
     WmaxEdit->SetMaxValue(100);
     WmaxEdit->SetMinValue(1);
     WmaxEdit->OnChange = [this](QObject *s) { WmaxEditChange(s); };
-    WmaxEdit->SetHint(QStringLiteral("maximale Höhe"));
+    WmaxEdit->SetHint(tr("maximale Höhe"));
     WmaxEdit->SetShowHint(true);
 
     StepsEdit = new TMySpinEdit(Panel1, 5, Label2->Top() + Label2->Height() + 10, Panel1->Width() - 10);
@@ -282,7 +277,7 @@ void TForm1::FormCreate(QObject *)
     StepsEdit->SetMaxValue(1000000);
     StepsEdit->SetMinValue(100);
     StepsEdit->OnChange = [this](QObject *s) { StepsEditChange(s); };
-    StepsEdit->SetHint(QStringLiteral("Schrittanzahl"));
+    StepsEdit->SetHint(tr("Schrittanzahl"));
     StepsEdit->SetShowHint(true);
 
     // Tab order: within Panel1, Panel2 and the other pages as designed.
@@ -471,7 +466,7 @@ void TForm1::FormResize(QObject *)
 void TForm1::FormCloseQuery(QObject *, bool &canClose)
 {
     vcl::MessageBeep();
-    canClose = vcl::Confirm(QStringLiteral("Programm beenden?"));
+    canClose = vcl::Confirm(tr("Programm beenden?"));
 }
 
 void TForm1::Button2Click(QObject *) { close(); }
@@ -515,7 +510,7 @@ static void CheckChangedValue(TMySpinEdit *edit)
     if (!rtl::TryStrToInt(edit->Text().toStdString(), v)) {
         edit->SetFocus();
         vcl::MessageBeep();
-        throw rtl::Exception(TMySpinEdit::kImpossibleValue);
+        throw rtl::Exception(TMySpinEdit::ImpossibleValue());
     }
     if (edit->Value() > edit->MaxValue())
         edit->SetValue(edit->MaxValue());
@@ -610,16 +605,16 @@ vcl::TImage *TForm1::CurrentPicture() const
 
 QString TForm1::PrintCaption(vcl::TImage *picture) const
 {
-    const QString date = GermanDate(QDate::currentDate());
+    const QString date = ShownDate(QDate::currentDate());
     auto *plot = qobject_cast<TFunction *>(picture);
     if (!plot)
-        return (picture == TextImage ? QStringLiteral("Theorie") : picture->accessibleName()) + QStringLiteral(", ") + date;
+        return (picture == TextImage ? tr("Theorie") : picture->accessibleName()) + QStringLiteral(", ") + date;
     // The title the picture carries; the numbers of the run it shows.
     const QString title = plot->Title().isEmpty() ? PlotTitle() : plot->Title();
     const auto quantity = plot == PsiPlot ? model::TQuantity::Psi : model::TQuantity::Probability;
     const std::string range = rtl::FloatToStrGeneral(
         rtl::fp::Mul(Calculation->Window(quantity).xMax, solver::kMetresToPicometres), 15, 0);
-    return QStringLiteral("%1, Schrittzahl %2, xmax %3 pm, %4")
+    return tr("%1, Schrittzahl %2, xmax %3 pm, %4")
         .arg(title, QString::number(Calculation->Samples(quantity).Count()), QString::fromStdString(range), date);
 }
 

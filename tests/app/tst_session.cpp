@@ -10,6 +10,7 @@
 #include <session/SessionFile.h>
 #include <session/SessionKeeper.h>
 #include <session/SessionReplay.h>
+#include <start/ProgramStart.h>
 #include <start/SchoolSettings.h>
 
 #include <vcl/Choice.h>
@@ -152,6 +153,8 @@ private slots:
     void badSessionFiles();
     void logCsvOpensAgain_data();
     void logCsvOpensAgain();
+    void logCsvInEitherLanguage_data();
+    void logCsvInEitherLanguage();
     void badLogCsvFiles_data();
     void badLogCsvFiles();
 
@@ -503,6 +506,49 @@ void TestSession::logCsvOpensAgain()
     fresh.window->Log().ClickOpen();
     CompareWindows(*fx.form, *fresh.form);
     QCOMPARE(fresh.Errors(), QStringList());
+}
+
+void TestSession::logCsvInEitherLanguage_data()
+{
+    QTest::addColumn<bool>("writtenInEnglish");
+    QTest::addColumn<bool>("readInEnglish");
+    QTest::newRow("germanInEnglish") << false << true;
+    QTest::newRow("englishInGerman") << true << false;
+    QTest::newRow("englishInEnglish") << true << true;
+}
+
+// The CSV file has the headings and commands of the language it was saved
+// in, and opens in either language with the same entries.
+void TestSession::logCsvInEitherLanguage()
+{
+    QFETCH(bool, writtenInEnglish);
+    QFETCH(bool, readInEnglish);
+    const auto language = [](bool english) { return english ? TLanguage::English : TLanguage::German; };
+    const QString file = Path(QStringLiteral("Protokoll.csv"));
+    fx.TearDown();
+    std::optional<TProgramTexts> texts;
+    texts.emplace(language(writtenInEnglish));
+    fx.SetUp(false);
+    Play(fx, {"auto 1 -13,6", "manual -13,5 - 50000"});
+    QCOMPARE(fx.Errors(), QStringList());
+    fx.dialogAnswer = file;
+    fx.form->TrialLog()->SaveButton()->click();
+    const QString csv = QString::fromUtf8(Contents(file));
+    const QStringList lines = csv.split(QLatin1Char('\n'));
+    QVERIFY2(lines.first().contains(writtenInEnglish ? "No.;Command;Element;Energy in eV;Steps" : "Nr.;Befehl;Element;Energie in eV;Schrittzahl"),
+             qPrintable(lines.first()));
+    QVERIFY2(lines.value(1).contains(writtenInEnglish ? ";manual;" : ";manuell;"), qPrintable(lines.value(1)));
+
+    texts.reset();
+    texts.emplace(language(readInEnglish));
+    WindowFixture fresh;
+    fresh.SetUp(false);
+    const auto tearDown = qScopeGuard([&fresh] { fresh.TearDown(); });
+    ConnectLogOpening(*fresh.form);
+    vcl::SetOpenDialogResponder([&](const vcl::TOpenDialogRequest &) { return std::optional<QString>(file); });
+    fresh.form->TrialLog()->OpenButton()->click();
+    QCOMPARE(fresh.Errors(), QStringList());
+    CompareWindows(*fx.form, *fresh.form);
 }
 
 void TestSession::badLogCsvFiles_data()

@@ -4,7 +4,10 @@
 #include <export/SaveFileName.h>
 #include <export/UMyPopupmenu.h>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -30,6 +33,7 @@ private slots:
     void pictureMenuAtThePointer_data();
     void pictureMenuAtThePointer();
     void theoryPictureForTheScreen();
+    void textsFitTheWindow();
 
 private:
     WindowFixture fx;
@@ -335,6 +339,50 @@ void TestWindow::theoryPictureForTheScreen()
     } else {
         QVERIFY(f.TextImage->Display().isNull());
     }
+}
+
+// At 1024 x 768 every label, button and box of every page shows its whole
+// text inside the window, in either language (a second run in English).
+void TestWindow::textsFitTheWindow()
+{
+    TForm1 &f = *fx.form;
+    f.setWindowState(Qt::WindowNoState);
+    f.SetBoundsNow(0, 0, 1024, 768);
+    f.Panel1->Show();
+    QStringList cut;
+    int checked = 0;
+    for (int i = 0; i < f.PageControl1->PageCount(); ++i) {
+        f.PageControl1->SetActivePage(f.PageControl1->Pages(i));
+        QApplication::processEvents();
+        for (QWidget *w : f.PageControl1->Pages(i)->findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            QString text;
+            int room = w->width();
+            int needs = 0;
+            if (auto *label = qobject_cast<QLabel *>(w); label && !label->wordWrap() && !label->text().isEmpty()) {
+                text = label->text();
+                room = label->contentsRect().width();
+                for (const QString &line : text.split(QLatin1Char('\n')))
+                    needs = std::max(needs, label->fontMetrics().horizontalAdvance(line));
+            } else if (auto *box = qobject_cast<QCheckBox *>(w); box || qobject_cast<QRadioButton *>(w)) {
+                text = static_cast<QAbstractButton *>(w)->text();
+                needs = w->sizeHint().width();
+            } else if (auto *button = qobject_cast<QPushButton *>(w); button && !button->text().isEmpty()) {
+                text = button->text();
+                // The text and a little room beside it on either side.
+                needs = button->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 6;
+            } else {
+                continue;
+            }
+            ++checked;
+            const int right = w->mapTo(&f, QPoint(w->width(), 0)).x();
+            if (needs > room || right > f.width())
+                cut << QStringLiteral("%1: needs %2, has %3, ends at %4").arg(text).arg(needs).arg(room).arg(right);
+        }
+    }
+    QVERIFY(checked > 20); // every page was looked at
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestWindow)

@@ -1,18 +1,19 @@
 #!/usr/bin/python3
 """The real program over AT-SPI, as a screen reader sees it.
 
-Starts the program (argument 1) on the X display and session bus it is
-given (run-atspi.sh makes both), then, with the keyboard alone:
+Starts the program (argument 1, with the options after it: --language en
+for the English run) on the X display and session bus it is given
+(run-atspi.sh makes both), then, with the keyboard alone:
   1. the main window is the one frame; on every page, every showing
      focusable object has a name and a role a screen reader announces;
   2. Ctrl+Shift+Tab goes back a page; Up and Down move the radio choice;
-  3. Tab to "Energie in eV", type the energy, Enter runs "automatisch"; the
+  3. Tab to the energy field, type the energy, Enter runs "automatisch"; the
      W plot's description then names the maximum and the energy (with the
      minus sign U+2212), a notification says it, and no focus event comes
      from anything not shown;
   4. Shift+F10 on the focused plot opens the picture menu, whose entries
      have their names; Escape closes it;
-  5. two more runs bracket 1s; the study on "Auswertung" is announced at
+  5. two more runs bracket 1s; the study on the evaluation page is announced at
      its end with its rows.
 Every wait has a deadline; a failure says what was expected and what was
 found.
@@ -244,10 +245,26 @@ def clear_field():
         pyatspi.Registry.generateKeyboardEvent(CONTROL, None, pyatspi.KEY_UNLOCKMODIFIERS)
 
 
-def run(program):
+# What the check looks for, in the language the program speaks.
+TEXTS = {
+    "de": {"log": "Protokoll", "calculator": "Berechnung", "energy": "Energie in eV", "w_plot": "Diagramm W(r)",
+           "decays": "Die Kurve klingt ab.", "dpsi": "Psi Strich", "save": "Bild speichern",
+           "evaluation": "Auswertung", "brackets": "Eingegrenzte Eigenwerte", "study": "Konvergenz untersuchen",
+           "study_done": "Fertig nach", "rows": " Zeilen."},
+    "en": {"log": "Log", "calculator": "Calculation", "energy": "Energy in eV", "w_plot": "Plot W(r)",
+           "decays": "The curve decays.", "dpsi": "Psi prime", "save": "Save picture",
+           "evaluation": "Analysis", "rows": " rows.",
+           # The Auswertung page's own texts, not translated yet.
+           "brackets": "Eingegrenzte Eigenwerte", "study": "Konvergenz untersuchen", "study_done": "Fertig nach"},
+}
+
+
+def run(program, *options):
+    english = any(a in ("--language", "--sprache") and b.lower() == "en" for a, b in zip(options, options[1:]))
+    say = TEXTS["en" if english else "de"]
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")  # the decimal comma
-    proc = subprocess.Popen([program], env=env)
+    proc = subprocess.Popen([program, *options], env=env)
     started = time.monotonic()
     try:
         app = wait_until("the program on the accessibility bus", lambda: find_app(proc.pid))
@@ -261,9 +278,10 @@ def run(program):
         print(f"names: every showing focusable object named on {len(names)} pages: {', '.join(names)}")
 
         # Back a page, as forward.
-        go_to_page(app, "Protokoll")
+        go_to_page(app, say["log"])
         key("Tab", SHIFT | CONTROL)
-        wait_until("Ctrl+Shift+Tab to go back to 'Berechnung'", lambda: selected_page(app) == "Berechnung")
+        wait_until(f"Ctrl+Shift+Tab to go back to {say['calculator']!r}",
+                   lambda: selected_page(app) == say["calculator"])
         print("pages: Ctrl+Tab forward, Ctrl+Shift+Tab back")
 
         # The radio choice moves with Up and Down too; it is said.
@@ -278,11 +296,11 @@ def run(program):
                 raise Failure(f"{press}: {describe(radio)} has the focus but is not checked")
         print("radio: Down and Up move the choice")
 
-        field = tab_to(app, "Energie in eV")
+        field = tab_to(app, say["energy"])
         EVENTS.clear()
         type_text("-13,6057")
         key("Return")
-        plot = wait_until("the W plot", lambda: find(app, "image", "Diagramm W(r)"))
+        plot = wait_until("the W plot", lambda: find(app, "image", say["w_plot"]))
 
         def described():
             text = fresh(plot).description
@@ -292,17 +310,17 @@ def run(program):
             text = wait_until("the W plot's description to name 52,92 pm", described)
         except Failure as f:
             raise Failure(f"{f}; it reads {fresh(plot).description!r}")
-        print(f"automatisch: {plot.name}: {text}")
+        print(f"automatic: {plot.name}: {text}")
         said = wait_until("a notification of the result", lambda: announced("52,92 pm"))
-        if "Die Kurve klingt ab." not in said or MINUS + "13,6057" not in said:
+        if say["decays"] not in said or MINUS + "13,6057" not in said:
             raise Failure(f"the notification says {said!r}")
         print(f"announced: {said}")
         check_focus_events()
-        dpsi = find(app, "text", "Psi Strich")
+        dpsi = find(app, "text", say["dpsi"])
         if dpsi is None:
-            raise Failure("no field named 'Psi Strich'")
+            raise Failure(f"no field named {say['dpsi']!r}")
 
-        tab_to(app, "Diagramm W(r)")
+        tab_to(app, say["w_plot"])
         EVENTS.clear()
         key("F10", SHIFT)
 
@@ -315,7 +333,7 @@ def run(program):
         menu = wait_until("the picture menu after Shift+F10", shown_menu)
         entries = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
         names = [e.name for e in entries if e is not None and e.getRoleName() == "menu item" and showing(e)]
-        if "Bild speichern" not in names or any(not n.strip() for n in names):
+        if say["save"] not in names or any(not n.strip() for n in names):
             raise Failure(f"picture menu entries: {names!r}")
         focused = wait_until("a focused menu entry", lambda: next(
             (e.source for e in EVENTS if e.type == "object:state-changed:focused" and e.detail1 == 1
@@ -323,26 +341,26 @@ def run(program):
         print(f"menu: {', '.join(names)}; chosen: {focused.name}")
         key("Escape")
         wait_until("Escape to close the menu", lambda: not showing(fresh(menu)) or None)
-        wait_until("the focus back on the plot", lambda: (focused_object(app) or plot).name == "Diagramm W(r)" and
+        wait_until("the focus back on the plot", lambda: (focused_object(app) or plot).name == say["w_plot"] and
                    focused_object(app))
         if field is None:
             raise Failure("no energy field")
 
         # Two runs bracket 1s; the study of that bracket.
-        tab_to(app, "Energie in eV")
+        tab_to(app, say["energy"])
         for energy in ("-14", "-13"):
             clear_field()
             type_text(energy)
             key("Return")
             wait_until(f"the run at {energy} eV announced", lambda: announced(f"{MINUS}{energy[1:]} eV"))
-        go_to_page(app, "Auswertung")
-        tab_to(app, "Eingegrenzte Eigenwerte")
+        go_to_page(app, say["evaluation"])
+        tab_to(app, say["brackets"])
         key("Right")
-        tab_to(app, "Konvergenz untersuchen")
+        tab_to(app, say["study"])
         EVENTS.clear()
         key("space")
-        end = wait_until("the study's end announced", lambda: announced("Fertig nach"), timeout=WAIT * 3)
-        if not end.endswith(" Zeilen."):
+        end = wait_until("the study's end announced", lambda: announced(say["study_done"]), timeout=WAIT * 3)
+        if not end.endswith(say["rows"]):
             raise Failure(f"the study's end says {end!r}")
         print(f"study: {end}")
         check_focus_events()
@@ -357,7 +375,7 @@ def run(program):
 
 if __name__ == "__main__":
     try:
-        run(sys.argv[1])
+        run(*sys.argv[1:])
     except Failure as f:
         print(f"atspi: FAILED: {f}", file=sys.stderr)
         sys.exit(1)

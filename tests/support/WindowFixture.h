@@ -1,10 +1,12 @@
 // A fresh main window per test with every modal box answered and recorded,
-// and a driver for its calculator page.
+// and a driver for its calculator page. WASSERSTOFF_TEST_LANGUAGE=en makes
+// it in English (the tests run in both languages), German otherwise.
 #pragma once
 
 #include "DialogResponder.h"
 #include "WindowDriver.h"
 
+#include <start/ProgramStart.h>
 #include <window/URadivon.h>
 #include <plots/UFunction.h>
 #include <window/UMySpinEdit.h>
@@ -23,9 +25,12 @@ struct WindowFixture : TDialogResponder {
     std::unique_ptr<TForm1> form;
     std::optional<TWindowDriver> window;
     std::vector<vcl::TCanvasCall> probabilityCalls, psiCalls;
+    std::optional<TProgramTexts> texts;
 
     void SetUp(bool show = true, char separator = ',')
     {
+        if (qEnvironmentVariable("WASSERSTOFF_TEST_LANGUAGE") == QLatin1String("en"))
+            texts.emplace(TLanguage::English);
         rtl::SetDecimalSeparator(separator);
         probabilityCalls.clear();
         psiCalls.clear();
@@ -49,6 +54,7 @@ struct WindowFixture : TDialogResponder {
         window.reset();
         form.reset();
         RemoveResponders();
+        texts.reset();
     }
 
     // Each Draw starts by clearing the picture with one Rectangle.
