@@ -1,3 +1,4 @@
+#include "plots/UFunction.h"
 #include "projector/Zoom.h"
 #include "start/CommandLine.h"
 #include "start/ProgramStart.h"
@@ -136,6 +137,7 @@ int main(int argc, char *argv[])
         return kNoDisplay;
     }
     const std::optional<TZoom> zoom = Zoom(argc, argv);
+    TFunction::SetProjectorLayout(zoom.has_value());
 
     QApplication app(argc, argv);
     const TProgramStart start(language);

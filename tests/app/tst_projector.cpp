@@ -4,6 +4,10 @@
 #include <start/ProgramStart.h>
 #include <vcl/ComCtrls.h>
 #include <window/URadivon.h>
+#include <plots/UFunction.h>
+#include <vcl/Graphics.h>
+
+#include "WindowFixture.h"
 
 #include <model/Calculation.h>
 
@@ -16,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -96,6 +102,69 @@ QString CutOff(TForm1 &form, QSize size)
     return {};
 }
 
+
+// The boxes of the texts of a plot's last drawing, as TextOut paints them.
+struct TText {
+    QRect box;
+    QString text;
+};
+
+std::vector<TText> LastTexts(const std::vector<vcl::TCanvasCall> &calls)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].kind == vcl::TCanvasCall::Kind::Rectangle)
+            start = i;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    vcl::TCanvas measure(scratch);
+    std::vector<TText> texts;
+    for (std::size_t i = start; i < calls.size(); ++i)
+        if (calls[i].kind == vcl::TCanvasCall::Kind::TextOut) {
+            measure.Font() = calls[i].font;
+            texts.push_back({QRect(QPoint(calls[i].x1, calls[i].y1), measure.TextExtent(calls[i].text)), calls[i].text});
+        }
+    return texts;
+}
+
+// The first two texts on one another or run together side by side (less
+// than 2 pixels apart), as "a / b"; empty when there are none.
+QString Overlap(const std::vector<TText> &texts)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (texts[i].box.adjusted(-2, 0, 2, 0).intersects(texts[j].box))
+                return texts[i].text + QStringLiteral(" / ") + texts[j].text;
+    return {};
+}
+
+// The calculator of a window as large as a screen at a factor shows it.
+struct TZoomedWindow : WindowFixture {
+    TZoomedWindow(QSize screen, double zoom)
+    {
+        SetUp();
+        const double factor = FittingZoom(zoom, screen, screen);
+        form->setWindowState(Qt::WindowNoState);
+        form->resize(qRound(screen.width() / factor), qRound(screen.height() / factor));
+        ShowCalculator();
+    }
+    ~TZoomedWindow() { TearDown(); }
+};
+
+// Runs that lay the plots out differently: the first three s states of
+// hydrogen, a curve that runs away, a heavier ion.
+struct TRun {
+    const char *name;
+    int element;
+    const char *energy;
+};
+constexpr TRun kRuns[] = {{"1s", 0, "-13,6057"}, {"2s", 0, "-3,4014"}, {"3s", 0, "-1,5117"},
+                          {"runs away", 0, "-5"}, {"Li 2+ 2s", 2, "-30,613"}};
+
+struct TProjectorLayout {
+    TProjectorLayout() { TFunction::SetProjectorLayout(true); }
+    ~TProjectorLayout() { TFunction::SetProjectorLayout(false); }
+};
+
 } // namespace
 
 class TestProjector : public QObject {
@@ -107,6 +176,9 @@ private slots:
     void windowOnScreen_data();
     void windowOnScreen();
     void leastWindowShowsEveryControl();
+    void noTextOnAnother_data();
+    void noTextOnAnother();
+    void withoutZoomTheLayoutStays();
 };
 
 void TestProjector::fittingZoom_data()
@@ -228,6 +300,57 @@ void TestProjector::leastWindowShowsEveryControl()
     constexpr int kSlack = 16;
     QVERIFY2(!CutOff(form, kLeastWindow - QSize(kSlack, 0)).isEmpty(), "the least window is wider than it needs");
     QVERIFY2(!CutOff(form, kLeastWindow - QSize(0, kSlack)).isEmpty(), "the least window is higher than it needs");
+}
+
+void TestProjector::noTextOnAnother_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<double>("zoom");
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)})
+        for (const double zoom : {1.19, 1.5, 1.86, 2.0, 3.0})
+            QTest::addRow("%dx%d at %g", screen.width(), screen.height(), zoom) << screen << zoom;
+}
+
+// With --zoom no text of a plot lies on another, in either display mode;
+// every maximum keeps its label where the plot has room for it.
+void TestProjector::noTextOnAnother()
+{
+    QFETCH(QSize, screen);
+    QFETCH(double, zoom);
+    const TProjectorLayout projector;
+    TZoomedWindow w(screen, zoom);
+    for (const TRun &run : kRuns)
+        for (const int mode : {0, 1}) {
+            w.window->ChooseElement(run.element);
+            w.AutomaticThenManual(mode, QString::fromLatin1(run.energy));
+            const QString what = QStringLiteral("%1, %2, plot %3x%4: ")
+                                     .arg(QLatin1String(run.name), mode == 0 ? QStringLiteral("W(r)") : QStringLiteral("Psi(r)"))
+                                     .arg(w.form->Probability()->Width())
+                                     .arg(w.form->Probability()->Height());
+            for (const auto *calls : {&w.probabilityCalls, &w.psiCalls}) {
+                const std::vector<TText> texts = LastTexts(*calls);
+                const QString overlap = Overlap(texts);
+                QVERIFY2(overlap.isEmpty(), qPrintable(what + overlap));
+                const auto labelled = [&](const QString &suffix) {
+                    return std::count_if(texts.begin(), texts.end(), [&](const TText &t) { return t.text.endsWith(suffix); });
+                };
+                QVERIFY2(labelled(QStringLiteral(" pm")) >= 2, qPrintable(what + QStringLiteral("too few labels")));
+            }
+            const std::vector<TText> texts = LastTexts(w.probabilityCalls);
+            if (QLatin1String(run.name) == QLatin1String("1s"))
+                QVERIFY2(std::any_of(texts.begin(), texts.end(), [](const TText &t) { return t.text == QStringLiteral("52,92 pm"); }),
+                         qPrintable(what + QStringLiteral("no maximum label")));
+        }
+}
+
+// Off, the layout is the usual one, texts on one another included: at 1.5
+// on 1920 x 1080 the inner maximum of 3s has its label on the x axis's
+// 200 pm.
+void TestProjector::withoutZoomTheLayoutStays()
+{
+    TZoomedWindow w(QSize(1920, 1080), 1.5);
+    w.AutomaticThenManual(0, QStringLiteral("-1,5117"));
+    QCOMPARE(Overlap(LastTexts(w.probabilityCalls)), QStringLiteral("200 pm / 221,5 pm"));
 }
 
 int main(int argc, char *argv[])
