@@ -63,7 +63,8 @@ void TTextPlaces::ThinXScale(TScale &scale, int width)
         top = std::min(top, tick.from.y());
         bottom = std::max(bottom, tick.to.y());
         if (!tick.label.isEmpty())
-            labelsBottom = std::max(labelsBottom.value_or(bottom), Box(tick.labelAt.x(), tick.labelAt.y(), tick.label).bottom());
+            labelsBottom =
+                std::max(labelsBottom.value_or(bottom), Box(tick.labelAt.x(), tick.labelAt.y(), tick.label).bottom());
     }
     Take(QRect(0, top, width, bottom - top));
     FBelowXLabels = labelsBottom.value_or(bottom) + 2;

@@ -503,10 +503,11 @@ void TFunction::DrawMaximumMarkers(long double dx)
             labelDigits = digits;
             labels.push_back(label);
         }
+        const int labelLeft = Shift(FPx, -20);
         if (!FPlaces)
-            canvas.TextOut(Shift(FPx, -20), labelTop, labels[j]);
-        else if (const std::optional<int> top = FPlaces->PlaceMarkerLabel(Shift(FPx, -20), labelTop, area.height, labels[j]))
-            canvas.TextOut(Shift(FPx, -20), *top, labels[j]);
+            canvas.TextOut(labelLeft, labelTop, labels[j]);
+        else if (const std::optional<int> top = FPlaces->PlaceMarkerLabel(labelLeft, labelTop, area.height, labels[j]))
+            canvas.TextOut(labelLeft, *top, labels[j]);
     }
 
     canvas.Pen().Width = 2;

@@ -64,7 +64,8 @@ TZoom ApplyZoom(int argc, char *argv[], double wanted)
 
 QString ZoomLoweredLine(const TZoom &zoom)
 {
-    return QStringLiteral("wasserstoff: Mit --zoom %1 passt das Fenster nicht auf den Bildschirm; es wird %2-mal so groß.\n")
+    return QStringLiteral(
+               "wasserstoff: Mit --zoom %1 passt das Fenster nicht auf den Bildschirm; es wird %2-mal so groß.\n")
         .arg(German(zoom.wanted), German(zoom.factor));
 }
 

@@ -23,8 +23,7 @@ struct TZoom {
 // scales the screen's sizes to whole pixels, and the window that takes one
 // of them back to whole device pixels: that must not come out a pixel
 // larger than the screen (1024 / 1.19 = 860.5 gives 861, and 1025 again).
-double FittingZoom(double wanted, QSize screen, QSize available, double screenScale = 1,
-                   QSize least = kLeastWindow);
+double FittingZoom(double wanted, QSize screen, QSize available, double screenScale = 1, QSize least = kLeastWindow);
 
 // Fits wanted to the primary screen, which a short-lived application
 // object made of argc, argv reads, and hands the factor to Qt

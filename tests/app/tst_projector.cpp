@@ -102,7 +102,6 @@ QString CutOff(TForm1 &form, QSize size)
     return {};
 }
 
-
 // The boxes of the texts of a plot's last drawing, as TextOut paints them.
 struct TText {
     QRect box;
@@ -121,7 +120,8 @@ std::vector<TText> LastTexts(const std::vector<vcl::TCanvasCall> &calls)
     for (std::size_t i = start; i < calls.size(); ++i)
         if (calls[i].kind == vcl::TCanvasCall::Kind::TextOut) {
             measure.Font() = calls[i].font;
-            texts.push_back({QRect(QPoint(calls[i].x1, calls[i].y1), measure.TextExtent(calls[i].text)), calls[i].text});
+            texts.push_back(
+                {QRect(QPoint(calls[i].x1, calls[i].y1), measure.TextExtent(calls[i].text)), calls[i].text});
         }
     return texts;
 }
@@ -157,8 +157,11 @@ struct TRun {
     int element;
     const char *energy;
 };
-constexpr TRun kRuns[] = {{"1s", 0, "-13,6057"}, {"2s", 0, "-3,4014"}, {"3s", 0, "-1,5117"},
-                          {"runs away", 0, "-5"}, {"Li 2+ 2s", 2, "-30,613"}};
+constexpr TRun kRuns[] = {{"1s", 0, "-13,6057"},
+                          {"2s", 0, "-3,4014"},
+                          {"3s", 0, "-1,5117"},
+                          {"runs away", 0, "-5"},
+                          {"Li 2+ 2s", 2, "-30,613"}};
 
 struct TProjectorLayout {
     TProjectorLayout() { TFunction::SetProjectorLayout(true); }
@@ -213,7 +216,6 @@ void TestProjector::fittingZoomWithPanel()
     // screen's 1080 / 1.81 = 596.7 gives 597 and 1081 again, its 1920 / 1.8
     // to 1.78 come back as 1921.
     QCOMPARE(FittingZoom(2, QSize(1920, 1080), QSize(1920, 1053)), 1.77);
-
 }
 
 void TestProjector::fittingZoom()
@@ -268,8 +270,9 @@ void TestProjector::windowOnScreen()
     const double expected = zoom > 0 ? FittingZoom(zoom, screen, screen) : 1.0;
     QVERIFY2(qAbs(factor - expected) < 1e-4, qPrintable(QString::number(factor)));
     if (zoom > 0 && expected < zoom) {
-        const QString note = QStringLiteral(" – %1-mal so groß (--zoom %2 passt nicht auf den Bildschirm)")
-                                 .arg(QLocale(QLocale::German).toString(expected), QLocale(QLocale::German).toString(zoom));
+        const QString note =
+            QStringLiteral(" – %1-mal so groß (--zoom %2 passt nicht auf den Bildschirm)")
+                .arg(QLocale(QLocale::German).toString(expected), QLocale(QLocale::German).toString(zoom));
         QCOMPARE(title, kCaption + note);
     } else {
         QCOMPARE(title, kCaption);
@@ -306,7 +309,8 @@ void TestProjector::noTextOnAnother_data()
 {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<double>("zoom");
-    for (const QSize screen : {QSize(1024, 768), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)})
+    for (const QSize screen :
+         {QSize(1024, 768), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080), QSize(3840, 2160)})
         for (const double zoom : {1.19, 1.5, 1.86, 2.0, 3.0})
             QTest::addRow("%dx%d at %g", screen.width(), screen.height(), zoom) << screen << zoom;
 }
@@ -323,22 +327,25 @@ void TestProjector::noTextOnAnother()
         for (const int mode : {0, 1}) {
             w.window->ChooseElement(run.element);
             w.AutomaticThenManual(mode, QString::fromLatin1(run.energy));
-            const QString what = QStringLiteral("%1, %2, plot %3x%4: ")
-                                     .arg(QLatin1String(run.name), mode == 0 ? QStringLiteral("W(r)") : QStringLiteral("Psi(r)"))
-                                     .arg(w.form->Probability()->Width())
-                                     .arg(w.form->Probability()->Height());
+            const QString what =
+                QStringLiteral("%1, %2, plot %3x%4: ")
+                    .arg(QLatin1String(run.name), mode == 0 ? QStringLiteral("W(r)") : QStringLiteral("Psi(r)"))
+                    .arg(w.form->Probability()->Width())
+                    .arg(w.form->Probability()->Height());
             for (const auto *calls : {&w.probabilityCalls, &w.psiCalls}) {
                 const std::vector<TText> texts = LastTexts(*calls);
                 const QString overlap = Overlap(texts);
                 QVERIFY2(overlap.isEmpty(), qPrintable(what + overlap));
                 const auto labelled = [&](const QString &suffix) {
-                    return std::count_if(texts.begin(), texts.end(), [&](const TText &t) { return t.text.endsWith(suffix); });
+                    return std::count_if(texts.begin(), texts.end(),
+                                         [&](const TText &t) { return t.text.endsWith(suffix); });
                 };
                 QVERIFY2(labelled(QStringLiteral(" pm")) >= 2, qPrintable(what + QStringLiteral("too few labels")));
             }
             const std::vector<TText> texts = LastTexts(w.probabilityCalls);
             if (QLatin1String(run.name) == QLatin1String("1s"))
-                QVERIFY2(std::any_of(texts.begin(), texts.end(), [](const TText &t) { return t.text == QStringLiteral("52,92 pm"); }),
+                QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                                     [](const TText &t) { return t.text == QStringLiteral("52,92 pm"); }),
                          qPrintable(what + QStringLiteral("no maximum label")));
         }
 }
