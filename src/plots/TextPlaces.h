@@ -38,8 +38,9 @@ public:
     void ThinXScale(TScale &scale, int width);
 
     // The row of a marker label at column x: the first of the usual row,
-    // the one below the x labels and the one above the x axis at which it
-    // lies inside the picture and meets nothing placed; none: left out.
+    // the one below the x labels and three stacked above the x axis at
+    // which it lies inside the frame and meets nothing placed; none: left
+    // out.
     std::optional<int> PlaceMarkerLabel(int x, int usualRow, int height, const QString &text);
 
 private:
