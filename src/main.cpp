@@ -1,3 +1,5 @@
+#include "plots/UFunction.h"
+#include "projector/Zoom.h"
 #include "start/CommandLine.h"
 #include "start/ProgramStart.h"
 #include "start/SchoolSettings.h"
@@ -13,12 +15,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLibraryInfo>
-#include <QLocale>
-#include <QScreen>
 #include <QTimer>
-
-#include <algorithm>
-#include <cmath>
 
 #include <cstdio>
 #include <optional>
@@ -101,48 +98,25 @@ std::optional<int> AnswerBeforeAnyWindow(int &argc, char *argv[], const TCommand
     return Answer(commandLine, commandLine.Parse(QCoreApplication::arguments()));
 }
 
-// The least window in which every control of every page shows: the
-// licence page's button ends 537 pixels down, the theory page's 843 to the
-// right, under the tabs and inside the page margins.
-constexpr QSize kLeastWindow(860, 580);
-
-// The screen's size in device pixels, from a short-lived application
-// object: the factor must be known before the real one exists.
-QSize DeviceScreenSize(int argc, char *argv[])
-{
-    QGuiApplication probe(argc, argv);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().size() * screen->devicePixelRatio() : QSize();
-}
-
 // --zoom scales everything as a screen's own factor does, so Qt must know
-// it before the application object exists; on a screen that is scaled
-// already the two multiply. A factor under which the window would not fit
-// on the screen is lowered to the largest that fits, and the program says so.
-void ApplyZoom(int argc, char *argv[])
+// it before the application object exists. A factor under which the window
+// would not fit on the screen is lowered to the largest that fits, and the
+// program says so. None: no --zoom.
+std::optional<TZoom> Zoom(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
     TCommandLine early;
-    early.Parse(arguments); // Qt's own options are unknown here; the zoom is read all the same
-    const std::optional<double> zoom = early.Zoom();
-    if (!zoom || *zoom == 1)
-        return;
-    double factor = *zoom;
-    const QSize device = DeviceScreenSize(argc, argv);
-    if (!device.isEmpty()) {
-        const double fits = std::min(double(device.width()) / kLeastWindow.width(),
-                                     double(device.height()) / kLeastWindow.height());
-        if (fits < factor) {
-            factor = std::max(1.0, std::floor(fits * 100) / 100);
-            std::fputs(qUtf8Printable(TCommandLine::ZoomLowered(*zoom, factor, early.Language().value_or(DesktopLanguage()))),
-                       stderr);
-        }
-    }
-    bool ok = false;
-    const double screen = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor * (ok && screen > 0 ? screen : 1.0)));
+    early.Parse(ArgumentsOf(argc, argv)); // Qt's own options are unknown here; the zoom is read all the same
+    const std::optional<double> wanted = early.Zoom();
+    if (!wanted)
+        return std::nullopt;
+    if (*wanted == 1)
+        return TZoom{};
+    const TZoom zoom = ApplyZoom(argc, argv, *wanted);
+    if (zoom.Lowered())
+        std::fputs(qUtf8Printable(TCommandLine::ZoomLowered(zoom.wanted, zoom.factor,
+                                                            early.Language().value_or(DesktopLanguage()))),
+                   stderr);
+    return zoom;
 }
 
 } // namespace
@@ -164,7 +138,8 @@ int main(int argc, char *argv[])
                    stderr);
         return kNoDisplay;
     }
-    ApplyZoom(argc, argv);
+    const std::optional<TZoom> zoom = Zoom(argc, argv);
+    TFunction::SetProjectorLayout(zoom.has_value());
 
     QApplication app(argc, argv);
     const TProgramStart start(language);
@@ -177,6 +152,8 @@ int main(int argc, char *argv[])
 
     model::Calculation calculation;
     TForm1 form(calculation);
+    if (zoom)
+        form.SetCaption(ZoomedCaption(form.Caption(), *zoom));
     QuitAfterFirstPaint quitter;
     if (commandLine.QuitAfterStart())
         form.installEventFilter(&quitter);

@@ -744,6 +744,13 @@ and shows the probability W(r) or the wave function ψ(r).</translation>
     </message>
 </context>
 <context>
+    <name>TZoom</name>
+    <message>
+        <source> – %1-mal so groß (--zoom %2 passt nicht auf den Bildschirm)</source>
+        <translation> – %1 times as large (--zoom %2 does not fit the screen)</translation>
+    </message>
+</context>
+<context>
     <name>rtl</name>
     <message>
         <source>Gleitkommadivision durch Null</source>

@@ -153,6 +153,7 @@ TAccessibility::TAccessibility(const TAccessibleWindow &window, QObject *parent)
     const model::Calculation &m = *window.model;
     FStartVersion = m.Samples(model::TQuantity::Probability).Version();
     FLoggedRuns = m.Log().Entries().size();
+    KeepPlotTabStops();
     for (TFunction *plot : {window.probabilityPlot, window.psiPlot}) {
         Describers().insert(plot, [this, plot] { return Description(plot); });
         connect(plot, &QObject::destroyed, [plot] { Describers().remove(plot); });
@@ -262,6 +263,16 @@ void TAccessibility::MakePicturesFocusable()
     QWidget::setTabOrder(f.display->Button(0), f.display->Button(1));
 }
 
+// Before the first run the plots show nothing worth a stop (blank, or the
+// one hidden under the other); from then on Tab reaches the one shown.
+void TAccessibility::KeepPlotTabStops()
+{
+    const model::Calculation &m = *FWindow.model;
+    const bool ran = m.Samples(model::TQuantity::Probability).Version() != FStartVersion;
+    for (TFunction *plot : {FWindow.probabilityPlot, FWindow.psiPlot})
+        plot->setFocusPolicy(ran ? Qt::TabFocus : Qt::NoFocus);
+}
+
 // The focus goes to the tabs, which name the new page.
 void TAccessibility::SwitchPage(int step)
 {
@@ -340,6 +351,7 @@ void TAccessibility::ModelChanged(unsigned changes)
     // said once it is logged.
     if (!model::Has(changes, model::TChange::Preview))
         TellDescriptionChanges();
+    KeepPlotTabStops();
     // The result of a run, said once at its end: the plot shown.
     if (logged) {
         TFunction *shown = FWindow.psiPlot->isHidden() ? FWindow.probabilityPlot : FWindow.psiPlot;

@@ -103,6 +103,7 @@ protected:
 private:
     void NameControls();
     void MakePicturesFocusable();
+    void KeepPlotTabStops();
     void ModelChanged(unsigned changes);
     // The text a plot's description is now: from the model and the plot.
     QString Description(const TFunction *plot) const;

@@ -283,10 +283,24 @@ bool TFunction::DrawVector(QPainter &painter)
 
 void TFunction::DrawDecorations(long double dx)
 {
+    vcl::TCustomCanvas &canvas = *FCanvas;
+    std::optional<TTextPlaces> places;
+    if (FProjectorLayout) {
+        // The title goes first; it is drawn last, as always.
+        places.emplace(canvas);
+        const vcl::TFont font = canvas.Font();
+        UseTitleFont(canvas.Font());
+        places->Take(places->Box(kTitleAt.x(), kTitleAt.y(), FTitle));
+        canvas.Font() = font;
+    }
+    FPlaces = places ? &*places : nullptr;
+    struct Done {
+        TTextPlaces *&places;
+        ~Done() { places = nullptr; }
+    } done{FPlaces};
     DrawAxes();
     DrawScales();
     DrawMaximumMarkers(dx);
-    vcl::TCustomCanvas &canvas = *FCanvas;
     UseTitleFont(canvas.Font());
     canvas.TextOut(kTitleAt.x(), kTitleAt.y(), FTitle);
     UseTextFont(canvas.Font());
@@ -423,9 +437,21 @@ void TFunction::DrawScale(const TScale &scale)
 void TFunction::DrawScales()
 {
     const TPlotArea area = Area();
-    DrawScale(XScale(area));
-    DrawScale(YScaleAbove(area));
-    DrawScale(YScaleBelow(area));
+    if (!FPlaces) {
+        DrawScale(XScale(area));
+        DrawScale(YScaleAbove(area));
+        DrawScale(YScaleBelow(area));
+        return;
+    }
+    TScale x = XScale(area);
+    FPlaces->ThinXScale(x, area.width);
+    DrawScale(x);
+    TScale above = YScaleAbove(area);
+    FPlaces->Thin(above);
+    DrawScale(above);
+    TScale below = YScaleBelow(area);
+    FPlaces->Thin(below);
+    DrawScale(below);
 }
 
 void TFunction::DrawMaximumMarkers(long double dx)
@@ -477,7 +503,11 @@ void TFunction::DrawMaximumMarkers(long double dx)
             labelDigits = digits;
             labels.push_back(label);
         }
-        canvas.TextOut(Shift(FPx, -20), labelTop, labels[j]);
+        const int labelLeft = Shift(FPx, -20);
+        if (!FPlaces)
+            canvas.TextOut(labelLeft, labelTop, labels[j]);
+        else if (const std::optional<int> top = FPlaces->PlaceMarkerLabel(labelLeft, labelTop, area.height, labels[j]))
+            canvas.TextOut(labelLeft, *top, labels[j]);
     }
 
     canvas.Pen().Width = 2;

@@ -4,6 +4,7 @@
 
 #include "plots/PlotArea.h"
 #include "plots/RecordedDrawing.h"
+#include "plots/TextPlaces.h"
 
 #include <rtl/SampleBuffer.h>
 #include <vcl/ExtCtrls.h>
@@ -106,6 +107,11 @@ public:
     // The window and the control's current size, as WorldToPixel maps them.
     TPlotArea Area() const;
 
+    // For the projector (--zoom), set once at start: no text of a plot lies
+    // on another (see TTextPlaces). Off, every pixel is as always.
+    static void SetProjectorLayout(bool on) { FProjectorLayout = on; }
+    static bool ProjectorLayout() { return FProjectorLayout; }
+
 private:
     // Draw's first step and what DrawVector compares against.
     void BeginDraw(const QString &title, vcl::TCanvas &canvas);
@@ -133,8 +139,11 @@ private:
     long double FYMin = -1;
     long double FYMax = 1;
     QString FTitle;
-    // What the drawing in progress draws on.
+    // What the drawing in progress draws on, and where its texts lie in
+    // the projector's layout.
     vcl::TCustomCanvas *FCanvas = nullptr;
+    TTextPlaces *FPlaces = nullptr;
+    static inline bool FProjectorLayout = false;
     // The samples, window, title and size are those of the last Draw.
     bool FAsDrawn = false;
     const rtl::SampleBuffer *FDrawnValues = nullptr;

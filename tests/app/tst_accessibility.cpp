@@ -491,36 +491,50 @@ void TestAccessibility::tabChainOfEachPage_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("afterRun");
+    QTest::addColumn<int>("display"); // the display mode chosen then (-1: none)
     QTest::addColumn<QStringList>("chain");
-    QTest::newRow("Theorie") << "Theorie" << false
+    QTest::newRow("Theorie") << "Theorie" << false << -1
                              << QStringList{"Theorie", "beenden", "Theorie",
                                             "Numerische Lösung der Schrödingergleichung beim Wasserstoff"};
-    QTest::newRow("Berechnung at start")
-        << "Berechnung" << false
-        << QStringList{"Berechnung", "Energie in eV", "W(r)", "automatisch", "beenden", "Element", "Diagramm W(r)",
-                       "Diagramm Psi(r)"}; // both plots show until the first run or switch
+    // Before the first run the plots are blank (and one lies hidden under
+    // the other): Tab passes them by, whichever the display mode.
+    const QStringList beforeRun{"Berechnung", "Energie in eV", "W(r)", "automatisch", "beenden", "Element"};
+    QTest::newRow("Berechnung at start") << "Berechnung" << false << -1 << beforeRun;
+    QTest::newRow("Berechnung before a run, Psi(r)")
+        << "Berechnung" << false << 1
+        << QStringList{"Berechnung", "Energie in eV", "Psi(r)", "automatisch", "beenden", "Element"};
+    QTest::newRow("Berechnung before a run, back to W(r)") << "Berechnung" << false << 0 << beforeRun;
+    const QStringList afterRun{"Berechnung", "Psi",   "Psi Strich", "xmax in pm",  "manuell", "Wmax in %",
+                               "Schrittzahl", "Energie in eV"};
     QTest::newRow("Berechnung after automatisch")
-        << "Berechnung" << true
-        << QStringList{"Berechnung", "Psi",   "Psi Strich", "xmax in pm",  "manuell", "Wmax in %",   "Schrittzahl",
-                       "Energie in eV", "W(r)", "automatisch", "beenden", "Element", "Diagramm W(r)"};
-    QTest::newRow("Protokoll") << "Protokoll" << false
+        << "Berechnung" << true << -1
+        << afterRun + QStringList{"W(r)", "automatisch", "beenden", "Element", "Diagramm W(r)"};
+    QTest::newRow("Berechnung after automatisch, Psi(r)")
+        << "Berechnung" << true << 1
+        << afterRun + QStringList{"Psi(r)", "automatisch", "beenden", "Element", "Diagramm Psi(r)"};
+    QTest::newRow("Protokoll") << "Protokoll" << false << -1
                                << QStringList{"Protokoll", "Protokoll", "Übernehmen", "Protokoll leeren",
                                               "Als CSV speichern …", "Protokoll öffnen", "Frühere Kurven anzeigen"};
-    QTest::newRow("Auswertung") << "Auswertung" << false
+    QTest::newRow("Auswertung") << "Auswertung" << false << -1
                                 << QStringList{"Auswertung", "Element der Auswertung", "Energieleiter H",
                                                "Vergleich der Elemente", "Eingegrenzte Eigenwerte",
                                                "Exakte Werte zeigen", "Exakte Lösung zeigen"}; // no study yet: its table is no stop
-    QTest::newRow("Lizenz") << "Lizenz" << false << QStringList{"Lizenz", "Lizenztext", "beenden"};
+    QTest::newRow("Lizenz") << "Lizenz" << false << -1 << QStringList{"Lizenz", "Lizenztext", "beenden"};
 }
 
 void TestAccessibility::tabChainOfEachPage()
 {
     QFETCH(QString, page);
     QFETCH(bool, afterRun);
+    QFETCH(int, display);
     QFETCH(QStringList, chain);
     TForm1 &f = *fx.form;
     if (afterRun)
         fx.AutomaticThenManual(0, QStringLiteral("-13,6057"));
+    if (display == 0)
+        fx.window->ChooseMode(1); // a switch there and back
+    if (display >= 0)
+        fx.window->ChooseMode(display);
     vcl::TTabSheet *sheet = nullptr;
     for (int i = 0; i < f.PageControl1->PageCount(); ++i)
         if (f.PageControl1->Pages(i)->Caption() == page)

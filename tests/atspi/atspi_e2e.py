@@ -7,10 +7,12 @@ for the English run) on the X display and session bus it is given
   1. the main window is the one frame; on every page, every showing
      focusable object has a name and a role a screen reader announces;
   2. Ctrl+Shift+Tab goes back a page; Up and Down move the radio choice;
-  3. Tab to the energy field, type the energy, Enter runs "automatisch"; the
+     Tab round the page stops on no plot before the first run;
+  3. Tab to "Energie in eV", type the energy, Enter runs "automatisch"; the
      W plot's description then names the maximum and the energy (with the
-     minus sign U+2212), a notification says it, and no focus event comes
-     from anything not shown;
+     minus sign U+2212), a notification says it, no focus event comes
+     from anything not shown, and Tab round the page stops on the W plot
+     alone;
   4. Shift+F10 on the focused plot opens the picture menu, whose entries
      have their names; Escape closes it;
   5. two more runs bracket 1s; the study on the evaluation page is announced at
@@ -167,6 +169,32 @@ def tab_to(app, name, limit=40):
     raise Failure(f"{name!r} not reached in {limit} Tab presses; focus on {describe(focused_object(app))}")
 
 
+def tab_round(app, limit=40):
+    """The names Tab visits from the focused object until it is back there."""
+    first = wait_until("a focused object", lambda: focused_object(app))
+    names, now = [first.name], first
+    for _ in range(limit):
+        key("Tab")
+        wait_until(f"the focus to leave {describe(now)}", lambda: focused_object(app) != now or None, timeout=5)
+        now = wait_until("a focused object", lambda: focused_object(app))
+        if now == first:
+            return names
+        names.append(now.name)
+    raise Failure(f"Tab did not come back to {describe(first)} in {limit} presses: {names!r}")
+
+
+# Both plots' names in either language.
+PLOT_NAMES = {"Diagramm W(r)", "Diagramm Psi(r)", "Plot W(r)", "Plot Psi(r)"}
+
+
+def check_plot_stops(app, expected, absent):
+    names = tab_round(app)
+    stops = [n for n in names if n in PLOT_NAMES]
+    if stops != expected:
+        raise Failure(f"Tab stops on the plots {stops!r} {absent}; the chain is {names!r}")
+    return names
+
+
 def check_names(app, page):
     missing, unspoken = [], []
     for obj, parent_role in walk(fresh(app)):
@@ -295,6 +323,8 @@ def run(program, *options):
             if not states(radio).contains(pyatspi.STATE_CHECKED):
                 raise Failure(f"{press}: {describe(radio)} has the focus but is not checked")
         print("radio: Down and Up move the choice")
+        chain = check_plot_stops(app, [], "before the first run")
+        print(f"tab before the first run: {', '.join(chain)}")
 
         field = tab_to(app, say["energy"])
         EVENTS.clear()
@@ -320,6 +350,8 @@ def run(program, *options):
         if dpsi is None:
             raise Failure(f"no field named {say['dpsi']!r}")
 
+        chain = check_plot_stops(app, [say["w_plot"]], "after a run shown as W(r)")
+        print(f"tab after the run: {', '.join(chain)}")
         tab_to(app, say["w_plot"])
         EVENTS.clear()
         key("F10", SHIFT)
