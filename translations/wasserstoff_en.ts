@@ -2,6 +2,135 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>ConvergencePlot</name>
+    <message>
+        <source>|E(N) - E exakt| in eV über der Schrittzahl N</source>
+        <translation>|E(N) - E exact| in eV over the number of steps N</translation>
+    </message>
+    <message>
+        <source>Keine Werte.</source>
+        <translation>No values.</translation>
+    </message>
+    <message>
+        <source>Steigung -1</source>
+        <translation>slope -1</translation>
+    </message>
+    <message>
+        <source>Fehler |E(N) - E exakt| über N, doppelt logarithmisch, mit einer Hilfslinie der Steigung -1.</source>
+        <translation>Error |E(N) - E exact| over N, log-log, with a guide line of slope -1.</translation>
+    </message>
+    <message>
+        <source>keine Werte</source>
+        <translation>no values</translation>
+    </message>
+</context>
+<context>
+    <name>ElementComparison</name>
+    <message>
+        <source>Vergleich der Elemente</source>
+        <translation>Elements compared</translation>
+    </message>
+    <message>
+        <source>eingegrenzt, E / Z²</source>
+        <translation>bracketed, E / Z²</translation>
+    </message>
+    <message>
+        <source>exakt: -Ry / n²</source>
+        <translation>exact: -Ry / n²</translation>
+    </message>
+    <message>
+        <source>Noch nichts versucht.</source>
+        <translation>Nothing tried yet.</translation>
+    </message>
+    <message>
+        <source>Vergleich der Elemente: die eingegrenzten Eigenwerte jedes Elements, geteilt durch Z².</source>
+        <translation>Elements compared: the bracketed eigenvalues of each element, divided by Z².</translation>
+    </message>
+    <message>
+        <source>Achse von %1 bis 0 eV.</source>
+        <translation>Axis from %1 to 0 eV.</translation>
+    </message>
+    <message>
+        <source>%1 zwischen %2 und %3 eV</source>
+        <translation>%1 between %2 and %3 eV</translation>
+    </message>
+    <message>
+        <source>noch kein Eigenwert eingegrenzt</source>
+        <translation>no eigenvalue bracketed yet</translation>
+    </message>
+    <message>
+        <source> (unterhalb der Achse)</source>
+        <translation> (below the axis)</translation>
+    </message>
+    <message>
+        <source>Exakt, -Ry / n²: </source>
+        <translation>Exact, -Ry / n²: </translation>
+    </message>
+</context>
+<context>
+    <name>EnergyLadder</name>
+    <message>
+        <source>Energieleiter: </source>
+        <translation>Energy ladder: </translation>
+    </message>
+    <message>
+        <source>Psi am Ende +</source>
+        <translation>Psi at end +</translation>
+    </message>
+    <message>
+        <source>Psi am Ende -</source>
+        <translation>Psi at end -</translation>
+    </message>
+    <message>
+        <source>eingegrenzt</source>
+        <translation>bracketed</translation>
+    </message>
+    <message>
+        <source>exakt</source>
+        <translation>exact</translation>
+    </message>
+    <message>
+        <source>Noch keine Energie unter 0 eV versucht.</source>
+        <translation>No energy below 0 eV tried yet.</translation>
+    </message>
+    <message>
+        <source>Energieleiter für %1.</source>
+        <translation>Energy ladder for %1.</translation>
+    </message>
+    <message>
+        <source>Achse von %1 bis 0 eV.</source>
+        <translation>Axis from %1 to 0 eV.</translation>
+    </message>
+    <message>
+        <source>%1 eV (Psi am Ende %2)</source>
+        <translation>%1 eV (Psi at end %2)</translation>
+    </message>
+    <message>
+        <source>Versuchte Energien: </source>
+        <translation>Tried: </translation>
+    </message>
+    <message>
+        <source>Noch kein Eigenwert eingegrenzt.</source>
+        <translation>No eigenvalue bracketed yet.</translation>
+    </message>
+    <message>
+        <source>%1 zwischen %2 und %3 eV</source>
+        <translation>%1 between %2 and %3 eV</translation>
+    </message>
+    <message>
+        <source>Eingegrenzt: </source>
+        <translation>Bracketed: </translation>
+    </message>
+    <message>
+        <source> (unterhalb der Achse)</source>
+        <translation> (below the axis)</translation>
+    </message>
+    <message>
+        <source>Exakte Niveaus: </source>
+        <translation>Exact levels: </translation>
+    </message>
+</context>
+<context>
     <name>LogCsv</name>
     <message>
         <source>die Datei ist zu groß für ein Protokoll</source>
@@ -492,6 +621,128 @@ and shows the probability W(r) or the wave function ψ(r).</translation>
     </message>
 </context>
 <context>
+    <name>TEvaluationPage</name>
+    <message>
+        <source>Element der Auswertung</source>
+        <translation>Element of the analysis</translation>
+    </message>
+    <message>
+        <source>das Element, dessen Energieleiter gezeigt wird</source>
+        <translation>the element whose energy ladder is shown</translation>
+    </message>
+    <message>
+        <source>Element:</source>
+        <translation>Element:</translation>
+    </message>
+    <message>
+        <source>Energieleiter</source>
+        <translation>Energy ladder</translation>
+    </message>
+    <message>
+        <source>Rechtsklick: Bild speichern, kopieren, drucken</source>
+        <translation>Right-click: save, copy, print the picture</translation>
+    </message>
+    <message>
+        <source>Energieleiter</source>
+        <comment>file name</comment>
+        <translation>Energy_ladder</translation>
+    </message>
+    <message>
+        <source>Vergleich der Elemente</source>
+        <translation>Elements compared</translation>
+    </message>
+    <message>
+        <source>Vergleich_der_Elemente</source>
+        <comment>file name</comment>
+        <translation>Elements_compared</translation>
+    </message>
+    <message>
+        <source>Eingegrenzte Eigenwerte (alle Elemente):</source>
+        <translation>Bracketed eigenvalues (all elements):</translation>
+    </message>
+    <message>
+        <source>Eingegrenzte Eigenwerte</source>
+        <translation>Bracketed eigenvalues</translation>
+    </message>
+    <message>
+        <source>jedes Intervall des Protokolls, das Eigenwerte einschließt</source>
+        <translation>every interval of the log that encloses eigenvalues</translation>
+    </message>
+    <message>
+        <source>Konvergenzuntersuchung für</source>
+        <translation>Convergence study for</translation>
+    </message>
+    <message>
+        <source>Konvergenz untersuchen</source>
+        <translation>Study convergence</translation>
+    </message>
+    <message>
+        <source>E(N) für 10³ bis 10⁶ Schritte, beim xmax des Intervalls und beim doppelten</source>
+        <translation>E(N) for 10³ to 10⁶ steps, at the interval’s xmax and at twice it</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Konvergenzuntersuchung abbrechen</source>
+        <translation>Cancel convergence study</translation>
+    </message>
+    <message>
+        <source>Fortschritt der Konvergenzuntersuchung</source>
+        <translation>Progress of the convergence study</translation>
+    </message>
+    <message>
+        <source>Stand der Konvergenzuntersuchung</source>
+        <translation>State of the convergence study</translation>
+    </message>
+    <message>
+        <source>Konvergenz: E(N)</source>
+        <translation>Convergence: E(N)</translation>
+    </message>
+    <message>
+        <source>Fehler über der Schrittzahl</source>
+        <translation>Error over the number of steps</translation>
+    </message>
+    <message>
+        <source>Konvergenz</source>
+        <comment>file name</comment>
+        <translation>Convergence</translation>
+    </message>
+    <message>
+        <source>Als CSV speichern …</source>
+        <translation>Save as CSV …</translation>
+    </message>
+    <message>
+        <source>Konvergenz als CSV speichern</source>
+        <translation>Save convergence as CSV</translation>
+    </message>
+    <message>
+        <source>die Zeilen der Konvergenzuntersuchung als Tabelle speichern</source>
+        <translation>save the rows of the convergence study as a table</translation>
+    </message>
+    <message>
+        <source>Exakte Werte zeigen</source>
+        <translation>Show exact values</translation>
+    </message>
+    <message>
+        <source>E_n = -Ry·Z²/n² in Leiter und Tabellen</source>
+        <translation>E_n = -Ry·Z²/n² in ladder and tables</translation>
+    </message>
+    <message>
+        <source>Exakte Lösung zeigen</source>
+        <translation>Show exact solution</translation>
+    </message>
+    <message>
+        <source>die exakte Kurve des nächsten s-Zustands gestrichelt in beiden Diagrammen</source>
+        <translation>the exact curve of the nearest s state, dashed in both plots</translation>
+    </message>
+    <message>
+        <source>Energieleiter </source>
+        <translation>Energy ladder </translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Numerische Lösung der Schrödingergleichung für wasserstoffähnliche Elemente</source>
@@ -936,6 +1187,126 @@ W max</translation>
     <message>
         <source>Noch kein Eigenwert eingegrenzt.</source>
         <translation>No eigenvalue bracketed yet.</translation>
+    </message>
+    <message>
+        <source> bis </source>
+        <translation> to </translation>
+    </message>
+    <message>
+        <source>Zustand</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>untere Energie in eV</source>
+        <translation>lower energy in eV</translation>
+    </message>
+    <message>
+        <source>obere Energie in eV</source>
+        <translation>upper energy in eV</translation>
+    </message>
+    <message>
+        <source>Breite in eV</source>
+        <translation>width in eV</translation>
+    </message>
+    <message>
+        <source>exakt in eV</source>
+        <translation>exact in eV</translation>
+    </message>
+    <message>
+        <source>im Bereich</source>
+        <translation>inside</translation>
+    </message>
+    <message>
+        <source>Mitte − exakt in eV</source>
+        <translation>middle − exact in eV</translation>
+    </message>
+    <message>
+        <source>Mitte − exakt in %</source>
+        <translation>middle − exact in %</translation>
+    </message>
+    <message>
+        <source>Mitte / Z² in eV</source>
+        <translation>middle / Z² in eV</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nein</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>E(N) - E exakt in eV</source>
+        <translation>E(N) - E exact in eV</translation>
+    </message>
+    <message>
+        <source>kein Vorzeichenwechsel</source>
+        <translation>no change of sign</translation>
+    </message>
+    <message>
+        <source>Konvergenz für %1, %2 wird untersucht …</source>
+        <translation>Studying convergence for %1, %2 …</translation>
+    </message>
+    <message>
+        <source>Fertig nach %1 s.</source>
+        <translation>Done after %1 s.</translation>
+    </message>
+    <message>
+        <source>Abgebrochen.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Werte des unteren Versuchs lassen sich nicht lesen.</source>
+        <translation>The values of the lower try cannot be read.</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 bis %4 eV</source>
+        <translation>%1, %2: %3 to %4 eV</translation>
+    </message>
+    <message>
+        <source>Konvergenz: kein Intervall gewählt</source>
+        <translation>Convergence: no interval chosen</translation>
+    </message>
+    <message>
+        <source>Konvergenz für </source>
+        <translation>Convergence for </translation>
+    </message>
+    <message>
+        <source>Erst einen Eigenwert eingrenzen: zwei Versuche, deren Knoten sich um eins unterscheiden.</source>
+        <translation>First bracket an eigenvalue: two tries whose nodes differ by one.</translation>
+    </message>
+    <message>
+        <source>Erst auf einen Eigenwert eingrenzen: dieses Intervall enthält %1.</source>
+        <translation>First narrow it to one eigenvalue: this interval holds %1.</translation>
+    </message>
+    <message>
+        <source>Dieses Intervall ist noch nicht untersucht.</source>
+        <translation>This interval has not been studied yet.</translation>
+    </message>
+    <message>
+        <source>Noch keine Konvergenzuntersuchung dieses Intervalls.</source>
+        <translation>No convergence study of this interval yet.</translation>
+    </message>
+    <message>
+        <source>Konvergenz für %1, %2</source>
+        <translation>Convergence for %1, %2</translation>
+    </message>
+    <message>
+        <source>Konvergenz_%1_%2</source>
+        <translation>Convergence_%1_%2</translation>
+    </message>
+    <message>
+        <source>Energieleiter</source>
+        <translation>Energy ladder</translation>
+    </message>
+    <message>
+        <source>exakte Werte</source>
+        <translation>exact values</translation>
+    </message>
+    <message>
+        <source>Konvergenz</source>
+        <translation>convergence</translation>
     </message>
 </context>
 <context>

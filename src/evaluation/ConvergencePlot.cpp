@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace {
 
 QString General(long double v, int precision) { return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, 2)); }
@@ -56,7 +58,7 @@ void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<
         canvas.Font().Style = 0;
     }
     const int textHeight = canvas.TextExtent(QStringLiteral("Ag")).height();
-    canvas.TextOut(10, head, QStringLiteral("|E(N) - E exakt| in eV über der Schrittzahl N"));
+    canvas.TextOut(10, head, QCoreApplication::translate("ConvergencePlot", "|E(N) - E exakt| in eV über der Schrittzahl N"));
     head -= 5;
 
     long double lo = 0, hi = 0;
@@ -69,7 +71,7 @@ void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<
             any = true;
         }
     if (!any) {
-        canvas.TextOut(10, head + 10 + 2 * textHeight, QStringLiteral("Keine Werte."));
+        canvas.TextOut(10, head + 10 + 2 * textHeight, QCoreApplication::translate("ConvergencePlot", "Keine Werte."));
         return;
     }
     // Slope -1 half a decade under the first point of the last range, where
@@ -156,19 +158,19 @@ void PaintConvergence(vcl::TCustomCanvas &canvas, QSize size, const std::vector<
         DashedLine(canvas, legendX, legendX + 24, ly + textHeight / 2, 4, 3);
         canvas.Pen().Width = 2;
         canvas.Pen().Color = vcl::clBlack;
-        canvas.TextOut(legendX + 30, ly, QStringLiteral("Steigung -1"));
+        canvas.TextOut(legendX + 30, ly, QCoreApplication::translate("ConvergencePlot", "Steigung -1"));
     }
     canvas.Pen().Color = vcl::clBlack;
 }
 
 QString DescribeConvergence(const std::vector<TConvergenceSeries> &series)
 {
-    QStringList parts{QStringLiteral("Fehler |E(N) - E exakt| über N, doppelt logarithmisch, mit einer Hilfslinie der Steigung -1.")};
+    QStringList parts{QCoreApplication::translate("ConvergencePlot", "Fehler |E(N) - E exakt| über N, doppelt logarithmisch, mit einer Hilfslinie der Steigung -1.")};
     for (const TConvergenceSeries &s : series) {
         QStringList points;
         for (const auto &[n, e] : s.points)
             points << QStringLiteral("N = %1: %2 eV").arg(n).arg(General(e, 3));
-        parts << s.label + QStringLiteral(": ") + (points.isEmpty() ? QStringLiteral("keine Werte") : points.join(QStringLiteral(", "))) +
+        parts << s.label + QStringLiteral(": ") + (points.isEmpty() ? QCoreApplication::translate("ConvergencePlot", "keine Werte") : points.join(QStringLiteral(", "))) +
                      QLatin1Char('.');
     }
     return parts.join(QLatin1Char(' '));

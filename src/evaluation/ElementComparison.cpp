@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace {
 
 QString General(long double v, int precision) { return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, 2)); }
@@ -58,7 +60,7 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
     const int w = size.width(), h = size.height();
     canvas.Font().Size = 16;
     canvas.Font().Style = vcl::Styles(vcl::fsUnderline);
-    canvas.TextOut(10, 5, QStringLiteral("Vergleich der Elemente"));
+    canvas.TextOut(10, 5, QCoreApplication::translate("ElementComparison", "Vergleich der Elemente"));
     canvas.Font().Size = 12;
     canvas.Font().Style = 0;
     const int textHeight = canvas.TextExtent(QStringLiteral("Ag")).height();
@@ -71,7 +73,7 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
         canvas.Brush().Color = vcl::clWhite;
         canvas.Pen().Width = 2;
         canvas.Pen().Color = vcl::clBlack;
-        canvas.TextOut(46, legendRow, QStringLiteral("eingegrenzt, E / Z²"));
+        canvas.TextOut(46, legendRow, QCoreApplication::translate("ElementComparison", "eingegrenzt, E / Z²"));
     }
     int top = legendRow + textHeight + 6;
     if (!c.levels.empty()) {
@@ -79,12 +81,12 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
         canvas.Pen().Color = kExactColor;
         DashedLine(canvas, 10, 40, y, 6, 4);
         canvas.Pen().Color = vcl::clBlack;
-        canvas.TextOut(46, top, QStringLiteral("exakt: -Ry / n²"));
+        canvas.TextOut(46, top, QCoreApplication::translate("ElementComparison", "exakt: -Ry / n²"));
         top += textHeight + 6;
     }
     if (c.columns.empty() || !(c.bottom < 0)) {
         canvas.TextOut(10, top + textHeight,
-                       c.columns.empty() ? QStringLiteral("Noch nichts versucht.") : texts::NoBracketLine());
+                       c.columns.empty() ? QCoreApplication::translate("ElementComparison", "Noch nichts versucht.") : texts::NoBracketLine());
         return;
     }
     top += 2 * textHeight + 6;
@@ -200,27 +202,27 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
 
 QString DescribeComparison(const TComparison &c)
 {
-    QStringList parts{QStringLiteral("Vergleich der Elemente: die eingegrenzten Eigenwerte jedes Elements, geteilt durch Z².")};
+    QStringList parts{QCoreApplication::translate("ElementComparison", "Vergleich der Elemente: die eingegrenzten Eigenwerte jedes Elements, geteilt durch Z².")};
     if (c.columns.empty()) {
-        parts << QStringLiteral("Noch nichts versucht.");
+        parts << QCoreApplication::translate("ElementComparison", "Noch nichts versucht.");
         return parts.join(QLatin1Char(' '));
     }
     if (c.bottom < 0)
-        parts << QStringLiteral("Achse von %1 bis 0 eV.").arg(General(c.bottom, 6));
+        parts << QCoreApplication::translate("ElementComparison", "Achse von %1 bis 0 eV.").arg(General(c.bottom, 6));
     for (const TComparison::Column &column : c.columns) {
         QStringList bands;
         for (const TComparison::Band &b : column.bands)
-            bands << QStringLiteral("%1 zwischen %2 und %3 eV").arg(b.states, General(b.lower, 6), General(b.upper, 6));
+            bands << QCoreApplication::translate("ElementComparison", "%1 zwischen %2 und %3 eV").arg(b.states, General(b.lower, 6), General(b.upper, 6));
         parts << column.element + QStringLiteral(": ") +
-                     (bands.isEmpty() ? QStringLiteral("noch kein Eigenwert eingegrenzt") : bands.join(QStringLiteral("; "))) +
+                     (bands.isEmpty() ? QCoreApplication::translate("ElementComparison", "noch kein Eigenwert eingegrenzt") : bands.join(QStringLiteral("; "))) +
                      QLatin1Char('.');
     }
     if (!c.levels.empty()) {
         QStringList levels;
         for (const TComparison::Level &lv : c.levels)
             levels << QStringLiteral("n = %1: %2 eV").arg(lv.n).arg(General(lv.energy, 6)) +
-                          (lv.energy < c.bottom ? QStringLiteral(" (unterhalb der Achse)") : QString());
-        parts << QStringLiteral("Exakt, -Ry / n²: ") + levels.join(QStringLiteral("; ")) + QLatin1Char('.');
+                          (lv.energy < c.bottom ? QCoreApplication::translate("ElementComparison", " (unterhalb der Achse)") : QString());
+        parts << QCoreApplication::translate("ElementComparison", "Exakt, -Ry / n²: ") + levels.join(QStringLiteral("; ")) + QLatin1Char('.');
     }
     return parts.join(QLatin1Char(' '));
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace {
 
 QString General(long double v, int precision) { return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, 2)); }
@@ -56,7 +58,7 @@ void PaintLadder(vcl::TCustomCanvas &canvas, QSize size, const TLadder &l)
     const int w = size.width(), h = size.height();
     canvas.Font().Size = 16;
     canvas.Font().Style = vcl::Styles(vcl::fsUnderline);
-    canvas.TextOut(10, 5, QStringLiteral("Energieleiter: ") + l.element);
+    canvas.TextOut(10, 5, QCoreApplication::translate("EnergyLadder", "Energieleiter: ") + l.element);
     canvas.Font().Size = 12;
     canvas.Font().Style = 0;
     const int textHeight = canvas.TextExtent(QStringLiteral("Ag")).height();
@@ -86,14 +88,14 @@ void PaintLadder(vcl::TCustomCanvas &canvas, QSize size, const TLadder &l)
         canvas.TextOut(x + 36, legendRow, text);
         x = canvas.PenPos().x() + 20;
     };
-    legend(Key::Line, kPsiEndsUp, QStringLiteral("Psi am Ende +"));
-    legend(Key::Line, kPsiEndsDown, QStringLiteral("Psi am Ende -"));
-    legend(Key::Band, kBandColor, QStringLiteral("eingegrenzt"));
+    legend(Key::Line, kPsiEndsUp, QCoreApplication::translate("EnergyLadder", "Psi am Ende +"));
+    legend(Key::Line, kPsiEndsDown, QCoreApplication::translate("EnergyLadder", "Psi am Ende -"));
+    legend(Key::Band, kBandColor, QCoreApplication::translate("EnergyLadder", "eingegrenzt"));
     if (!l.levels.empty())
-        legend(Key::Dashed, kExactColor, QStringLiteral("exakt"));
+        legend(Key::Dashed, kExactColor, QCoreApplication::translate("EnergyLadder", "exakt"));
 
     if (!(l.bottom < 0)) {
-        canvas.TextOut(10, legendRow + 2 * textHeight, QStringLiteral("Noch keine Energie unter 0 eV versucht."));
+        canvas.TextOut(10, legendRow + 2 * textHeight, QCoreApplication::translate("EnergyLadder", "Noch keine Energie unter 0 eV versucht."));
         return;
     }
 
@@ -191,31 +193,31 @@ void PaintLadder(vcl::TCustomCanvas &canvas, QSize size, const TLadder &l)
 QString DescribeLadder(const TLadder &l)
 {
     QStringList parts;
-    parts << QStringLiteral("Energieleiter für %1.").arg(l.element);
+    parts << QCoreApplication::translate("EnergyLadder", "Energieleiter für %1.").arg(l.element);
     if (!(l.bottom < 0)) {
-        parts << QStringLiteral("Noch keine Energie unter 0 eV versucht.");
+        parts << QCoreApplication::translate("EnergyLadder", "Noch keine Energie unter 0 eV versucht.");
     } else {
-        parts << QStringLiteral("Achse von %1 bis 0 eV.").arg(General(l.bottom, 6));
+        parts << QCoreApplication::translate("EnergyLadder", "Achse von %1 bis 0 eV.").arg(General(l.bottom, 6));
         QStringList marks;
         for (const TLadder::Mark &m : l.marks)
-            marks << QStringLiteral("%1 eV (Psi am Ende %2)")
+            marks << QCoreApplication::translate("EnergyLadder", "%1 eV (Psi am Ende %2)")
                          .arg(General(m.energy, 6),
                               m.endSign > 0 ? QStringLiteral("+") : (m.endSign < 0 ? QStringLiteral("-") : QStringLiteral("0")));
-        parts << QStringLiteral("Versuchte Energien: ") + marks.join(QStringLiteral(", ")) + QLatin1Char('.');
+        parts << QCoreApplication::translate("EnergyLadder", "Versuchte Energien: ") + marks.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     if (l.bands.empty()) {
-        parts << QStringLiteral("Noch kein Eigenwert eingegrenzt.");
+        parts << QCoreApplication::translate("EnergyLadder", "Noch kein Eigenwert eingegrenzt.");
     } else {
         QStringList bands;
         for (const TLadder::Band &b : l.bands)
-            bands << QStringLiteral("%1 zwischen %2 und %3 eV").arg(b.states, General(b.lower, 6), General(b.upper, 6));
-        parts << QStringLiteral("Eingegrenzt: ") + bands.join(QStringLiteral("; ")) + QLatin1Char('.');
+            bands << QCoreApplication::translate("EnergyLadder", "%1 zwischen %2 und %3 eV").arg(b.states, General(b.lower, 6), General(b.upper, 6));
+        parts << QCoreApplication::translate("EnergyLadder", "Eingegrenzt: ") + bands.join(QStringLiteral("; ")) + QLatin1Char('.');
     }
     if (!l.levels.empty()) {
         QStringList levels;
         for (const TLadder::Level &lv : l.levels)
-            levels << lv.label + (lv.energy < l.bottom ? QStringLiteral(" (unterhalb der Achse)") : QString());
-        parts << QStringLiteral("Exakte Niveaus: ") + levels.join(QStringLiteral("; ")) + QLatin1Char('.');
+            levels << lv.label + (lv.energy < l.bottom ? QCoreApplication::translate("EnergyLadder", " (unterhalb der Achse)") : QString());
+        parts << QCoreApplication::translate("EnergyLadder", "Exakte Niveaus: ") + levels.join(QStringLiteral("; ")) + QLatin1Char('.');
     }
     return parts.join(QLatin1Char(' '));
 }

@@ -87,26 +87,26 @@ void TEvaluationPage::Build()
     FBrackets = new TBracketTable(FCalculation, this);
     FStudyRows = new TStudyTable(FCalculation, this);
 
-    FElementBox = Named(new QComboBox(this), QStringLiteral("Element der Auswertung"),
-                        QStringLiteral("das Element, dessen Energieleiter gezeigt wird"));
+    FElementBox = Named(new QComboBox(this), tr("Element der Auswertung"),
+                        tr("das Element, dessen Energieleiter gezeigt wird"));
     FElementBox->addItems(FElements);
-    auto *elementLabel = new QLabel(QStringLiteral("Element:"), this);
+    auto *elementLabel = new QLabel(tr("Element:"), this);
     elementLabel->setBuddy(FElementBox);
 
-    FLadder = Named(new TDrawnPicture(this), QStringLiteral("Energieleiter"),
-                    QStringLiteral("Rechtsklick: Bild speichern, kopieren, drucken"));
-    FLadder->SetName(QStringLiteral("Energieleiter"));
+    FLadder = Named(new TDrawnPicture(this), tr("Energieleiter"),
+                    tr("Rechtsklick: Bild speichern, kopieren, drucken"));
+    FLadder->SetName(tr("Energieleiter", "file name"));
     FLadder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    FComparison = Named(new TDrawnPicture(this), QStringLiteral("Vergleich der Elemente"),
-                        QStringLiteral("Rechtsklick: Bild speichern, kopieren, drucken"));
-    FComparison->SetName(QStringLiteral("Vergleich_der_Elemente"));
+    FComparison = Named(new TDrawnPicture(this), tr("Vergleich der Elemente"),
+                        tr("Rechtsklick: Bild speichern, kopieren, drucken"));
+    FComparison->SetName(tr("Vergleich_der_Elemente", "file name"));
     FComparison->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto *bracketLabel = new QLabel(QStringLiteral("Eingegrenzte Eigenwerte (alle Elemente):"), this);
+    auto *bracketLabel = new QLabel(tr("Eingegrenzte Eigenwerte (alle Elemente):"), this);
     FBracketTable = Named(MakeTable(this, QStringLiteral("BracketTable"), FBrackets, 2),
-                          QStringLiteral("Eingegrenzte Eigenwerte"),
-                          QStringLiteral("jedes Intervall des Protokolls, das Eigenwerte einschließt"));
+                          tr("Eingegrenzte Eigenwerte"),
+                          tr("jedes Intervall des Protokolls, das Eigenwerte einschließt"));
     bracketLabel->setBuddy(FBracketTable);
     // Headings wrap at their blanks, so the columns are as wide as their
     // numbers.
@@ -116,48 +116,48 @@ void TEvaluationPage::Build()
     FStudyArea = new QWidget(this);
     FStudyArea->setObjectName(QStringLiteral("StudyArea"));
     QWidget *area = FStudyArea;
-    FStudyHeading = Named(new QLabel(area), QStringLiteral("Konvergenzuntersuchung für"));
+    FStudyHeading = Named(new QLabel(area), tr("Konvergenzuntersuchung für"));
     FStudyHeading->setTextFormat(Qt::PlainText);
     // Its width never moves the page's columns.
     FStudyHeading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
-    FStudyButton = new vcl::TButton(QStringLiteral("Konvergenz untersuchen"), area);
-    Named(FStudyButton, QStringLiteral("Konvergenz untersuchen"),
-          QStringLiteral("E(N) für 10³ bis 10⁶ Schritte, beim xmax des Intervalls und beim doppelten"));
-    FCancelButton = new vcl::TButton(QStringLiteral("Abbrechen"), area);
-    Named(FCancelButton, QStringLiteral("Konvergenzuntersuchung abbrechen"));
+    FStudyButton = new vcl::TButton(tr("Konvergenz untersuchen"), area);
+    Named(FStudyButton, tr("Konvergenz untersuchen"),
+          tr("E(N) für 10³ bis 10⁶ Schritte, beim xmax des Intervalls und beim doppelten"));
+    FCancelButton = new vcl::TButton(tr("Abbrechen"), area);
+    Named(FCancelButton, tr("Konvergenzuntersuchung abbrechen"));
     FCancelButton->setEnabled(false);
-    FProgress = Named(new QProgressBar(area), QStringLiteral("Fortschritt der Konvergenzuntersuchung"));
+    FProgress = Named(new QProgressBar(area), tr("Fortschritt der Konvergenzuntersuchung"));
     FProgress->setRange(0, 1000);
     FProgress->setValue(0);
     FProgress->setTextVisible(false);
-    FStudyStatus = Named(new QLabel(area), QStringLiteral("Stand der Konvergenzuntersuchung"));
+    FStudyStatus = Named(new QLabel(area), tr("Stand der Konvergenzuntersuchung"));
     FStudyStatus->setTextFormat(Qt::PlainText);
     FStudyStatus->setWordWrap(true);
     // Two lines always: a longer or shorter status never moves the rest.
     FStudyStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     FStudyStatus->setFixedHeight(2 * QFontMetrics(font()).lineSpacing() + 4);
     FStudyHeading->setFixedHeight(QFontMetrics(font()).lineSpacing() + 4);
-    FStudyTable = Named(MakeTable(area, QStringLiteral("StudyTable"), FStudyRows), QStringLiteral("Konvergenz: E(N)"));
+    FStudyTable = Named(MakeTable(area, QStringLiteral("StudyTable"), FStudyRows), tr("Konvergenz: E(N)"));
     // Columns share the width, whatever the rows hold, with or without
     // more rows than show.
     FStudyTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FStudyTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FStudyPicture = Named(new TDrawnPicture(area), QStringLiteral("Fehler über der Schrittzahl"),
-                          QStringLiteral("Rechtsklick: Bild speichern, kopieren, drucken"));
-    FStudyPicture->SetName(QStringLiteral("Konvergenz"));
+    FStudyPicture = Named(new TDrawnPicture(area), tr("Fehler über der Schrittzahl"),
+                          tr("Rechtsklick: Bild speichern, kopieren, drucken"));
+    FStudyPicture->SetName(tr("Konvergenz", "file name"));
     FStudyPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    FStudySaveButton = new vcl::TButton(QStringLiteral("Als CSV speichern …"), area);
-    Named(FStudySaveButton, QStringLiteral("Konvergenz als CSV speichern"),
-          QStringLiteral("die Zeilen der Konvergenzuntersuchung als Tabelle speichern"));
+    FStudySaveButton = new vcl::TButton(tr("Als CSV speichern …"), area);
+    Named(FStudySaveButton, tr("Konvergenz als CSV speichern"),
+          tr("die Zeilen der Konvergenzuntersuchung als Tabelle speichern"));
 
     if (ExactValuesAllowed()) {
-        FExactValuesBox = Named(new QCheckBox(QStringLiteral("Exakte Werte zeigen"), this),
-                                QStringLiteral("Exakte Werte zeigen"),
-                                QStringLiteral("E_n = -Ry·Z²/n² in Leiter und Tabellen"));
-        FExactSolutionBox = Named(new QCheckBox(QStringLiteral("Exakte Lösung zeigen"), this),
-                                  QStringLiteral("Exakte Lösung zeigen"),
-                                  QStringLiteral("die exakte Kurve des nächsten s-Zustands gestrichelt in beiden Diagrammen"));
+        FExactValuesBox = Named(new QCheckBox(tr("Exakte Werte zeigen"), this),
+                                tr("Exakte Werte zeigen"),
+                                tr("E_n = -Ry·Z²/n² in Leiter und Tabellen"));
+        FExactSolutionBox = Named(new QCheckBox(tr("Exakte Lösung zeigen"), this),
+                                  tr("Exakte Lösung zeigen"),
+                                  tr("die exakte Kurve des nächsten s-Zustands gestrichelt in beiden Diagrammen"));
     }
 
     connect(FElementBox, &QComboBox::activated, this, [this] { RefreshLadder(); });
@@ -362,7 +362,7 @@ void TEvaluationPage::RefreshLadder()
     const std::int32_t z = ChosenZ();
     const std::vector<model::TrialEntry> &entries = FCalculation.Log().Entries();
     const TLadder ladder = MakeLadder(entries, model::FindBrackets(entries), z, FElements.value(z - 1), ExactValuesShown());
-    FLadder->setAccessibleName(QStringLiteral("Energieleiter ") + FElements.value(z - 1));
+    FLadder->setAccessibleName(tr("Energieleiter ") + FElements.value(z - 1));
     FLadder->setAccessibleDescription(DescribeLadder(ladder));
 }
 
@@ -437,7 +437,7 @@ void TEvaluationPage::UpdateStudyButton()
     const bool can = StudyAllowed() && !running && b && b->count == 1;
     const QString why = running ? QString() : texts::StudyNotPossible(b);
     FStudyButton->setAccessibleDescription(why);
-    FStudyButton->setToolTip(why.isEmpty() ? QStringLiteral("E(N) für 10³ bis 10⁶ Schritte, beim xmax des Intervalls und beim doppelten")
+    FStudyButton->setToolTip(why.isEmpty() ? tr("E(N) für 10³ bis 10⁶ Schritte, beim xmax des Intervalls und beim doppelten")
                                            : why);
     if (running) {
         FCancelButton->setEnabled(true);
@@ -472,7 +472,7 @@ void TEvaluationPage::RefreshStudy()
     FStudyHeading->setText(heading);
     FStudyTable->setAccessibleDescription(heading);
     FStudySaveButton->setEnabled(shown != nullptr);
-    FStudyPicture->SetName(shown ? texts::StudyFileName(shown->bracket) : QStringLiteral("Konvergenz"));
+    FStudyPicture->SetName(shown ? texts::StudyFileName(shown->bracket) : tr("Konvergenz", "file name"));
     const bool picture = ExactValuesShown();
     FStudyPicture->setVisible(picture);
     if (picture) {

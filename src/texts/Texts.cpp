@@ -153,35 +153,35 @@ QString StatesText(const model::Bracket &b)
     const QString first = QString::fromStdString(model::StateName(b.nodes));
     if (b.count <= 1)
         return first;
-    return first + QStringLiteral(" bis ") + QString::fromStdString(model::StateName(b.LastNodes()));
+    return first + QCoreApplication::translate("texts", " bis ") + QString::fromStdString(model::StateName(b.LastNodes()));
 }
 
 QStringList BracketHeadings(bool exact)
 {
-    QStringList headings{QStringLiteral("Element"), QStringLiteral("Zustand"), QStringLiteral("untere Energie in eV"),
-                         QStringLiteral("obere Energie in eV"), QStringLiteral("Breite in eV")};
+    QStringList headings{QCoreApplication::translate("texts", "Element"), QCoreApplication::translate("texts", "Zustand"), QCoreApplication::translate("texts", "untere Energie in eV"),
+                         QCoreApplication::translate("texts", "obere Energie in eV"), QCoreApplication::translate("texts", "Breite in eV")};
     if (exact)
-        headings << QStringLiteral("exakt in eV") << QStringLiteral("im Bereich") << QStringLiteral("Mitte − exakt in eV")
-                 << QStringLiteral("Mitte − exakt in %") << QStringLiteral("Mitte / Z² in eV");
+        headings << QCoreApplication::translate("texts", "exakt in eV") << QCoreApplication::translate("texts", "im Bereich") << QCoreApplication::translate("texts", "Mitte − exakt in eV")
+                 << QCoreApplication::translate("texts", "Mitte − exakt in %") << QCoreApplication::translate("texts", "Mitte / Z² in eV");
     return headings;
 }
 
-QString LiesInside(bool inside) { return inside ? QStringLiteral("ja") : QStringLiteral("nein"); }
+QString LiesInside(bool inside) { return inside ? QCoreApplication::translate("texts", "ja") : QCoreApplication::translate("texts", "nein"); }
 
 QStringList StudyHeadings(bool exact)
 {
-    QStringList h{QStringLiteral("Schrittzahl"), QStringLiteral("xmax in pm"), QStringLiteral("E(N) in eV")};
+    QStringList h{QCoreApplication::translate("texts", "Schrittzahl"), QCoreApplication::translate("texts", "xmax in pm"), QStringLiteral("E(N) in eV")};
     if (exact)
-        h << QStringLiteral("E(N) - E exakt in eV");
+        h << QCoreApplication::translate("texts", "E(N) - E exakt in eV");
     return h;
 }
 
 QStringList StudyCsvHeadings(bool exact)
 {
-    return QStringList{QStringLiteral("Element"), QStringLiteral("Zustand")} + StudyHeadings(exact);
+    return QStringList{QCoreApplication::translate("texts", "Element"), QCoreApplication::translate("texts", "Zustand")} + StudyHeadings(exact);
 }
 
-QString NoSignChange() { return QStringLiteral("kein Vorzeichenwechsel"); }
+QString NoSignChange() { return QCoreApplication::translate("texts", "kein Vorzeichenwechsel"); }
 
 QString StudyStatus(const model::Study &study)
 {
@@ -190,25 +190,25 @@ QString StudyStatus(const model::Study &study)
         break;
     case model::TStudyStatus::Running:
         if (const auto &b = study.Studied())
-            return QStringLiteral("Konvergenz für %1, %2 wird untersucht …")
+            return QCoreApplication::translate("texts", "Konvergenz für %1, %2 wird untersucht …")
                 .arg(QString::fromStdString(b->element), StatesText(*b));
         break;
     case model::TStudyStatus::Done:
         if (const auto &r = study.Result())
-            return QStringLiteral("Fertig nach %1 s.")
+            return QCoreApplication::translate("texts", "Fertig nach %1 s.")
                 .arg(QString::fromStdString(rtl::FloatToStrGeneral(r->elapsedMs / 1000.0L, 3, 2)));
         break;
     case model::TStudyStatus::Cancelled:
-        return QStringLiteral("Abgebrochen.");
+        return QCoreApplication::translate("texts", "Abgebrochen.");
     case model::TStudyStatus::Unreadable:
-        return QStringLiteral("Die Werte des unteren Versuchs lassen sich nicht lesen.");
+        return QCoreApplication::translate("texts", "Die Werte des unteren Versuchs lassen sich nicht lesen.");
     }
     return {};
 }
 
 QString BracketName(const model::Bracket &b)
 {
-    return QStringLiteral("%1, %2: %3 bis %4 eV")
+    return QCoreApplication::translate("texts", "%1, %2: %3 bis %4 eV")
         .arg(QString::fromStdString(b.element), StatesText(b), QString::fromStdString(b.lowerText),
              QString::fromStdString(b.upperText));
 }
@@ -216,41 +216,41 @@ QString BracketName(const model::Bracket &b)
 QString StudyHeading(const model::Bracket *b)
 {
     if (!b)
-        return QStringLiteral("Konvergenz: kein Intervall gewählt");
-    return QStringLiteral("Konvergenz für ") + BracketName(*b);
+        return QCoreApplication::translate("texts", "Konvergenz: kein Intervall gewählt");
+    return QCoreApplication::translate("texts", "Konvergenz für ") + BracketName(*b);
 }
 
 QString StudyNotPossible(const model::Bracket *b)
 {
     if (!b)
-        return QStringLiteral("Erst einen Eigenwert eingrenzen: zwei Versuche, deren Knoten sich um eins unterscheiden.");
+        return QCoreApplication::translate("texts", "Erst einen Eigenwert eingrenzen: zwei Versuche, deren Knoten sich um eins unterscheiden.");
     if (b->count > 1)
-        return QStringLiteral("Erst auf einen Eigenwert eingrenzen: dieses Intervall enthält %1.").arg(b->count);
+        return QCoreApplication::translate("texts", "Erst auf einen Eigenwert eingrenzen: dieses Intervall enthält %1.").arg(b->count);
     return {};
 }
 
-QString NotStudied() { return QStringLiteral("Dieses Intervall ist noch nicht untersucht."); }
+QString NotStudied() { return QCoreApplication::translate("texts", "Dieses Intervall ist noch nicht untersucht."); }
 
-QString NoStudyPicture() { return QStringLiteral("Noch keine Konvergenzuntersuchung dieses Intervalls."); }
+QString NoStudyPicture() { return QCoreApplication::translate("texts", "Noch keine Konvergenzuntersuchung dieses Intervalls."); }
 
 QString StudyPictureTitle(const model::Bracket &b)
 {
-    return QStringLiteral("Konvergenz für %1, %2").arg(QString::fromStdString(b.element), StatesText(b));
+    return QCoreApplication::translate("texts", "Konvergenz für %1, %2").arg(QString::fromStdString(b.element), StatesText(b));
 }
 
 QString StudyFileName(const model::Bracket &b)
 {
-    return QStringLiteral("Konvergenz_%1_%2")
+    return QCoreApplication::translate("texts", "Konvergenz_%1_%2")
         .arg(QString::fromStdString(b.element).remove(QLatin1Char(' ')), StatesText(b));
 }
 
 QString EvaluationTabHint(bool exactAllowed, bool studyAllowed)
 {
-    QStringList parts{QStringLiteral("Energieleiter")};
+    QStringList parts{QCoreApplication::translate("texts", "Energieleiter")};
     if (exactAllowed)
-        parts << QStringLiteral("exakte Werte");
+        parts << QCoreApplication::translate("texts", "exakte Werte");
     if (studyAllowed)
-        parts << QStringLiteral("Konvergenz");
+        parts << QCoreApplication::translate("texts", "Konvergenz");
     return parts.join(QStringLiteral(", "));
 }
 

@@ -15,7 +15,9 @@
 #include <evaluation/ElementComparison.h>
 #include <export/PictureExport.h>
 #include <export/SaveFileName.h>
+#include <start/ProgramStart.h>
 #include <start/SchoolSettings.h>
+#include <texts/Texts.h>
 #include <protocol/TrialLogPage.h>
 #include <export/UMyPopupmenu.h>
 
@@ -135,6 +137,8 @@ private slots:
     void ionsSideBySide();
     void ladderLabelsClear_data();
     void ladderLabelsClear();
+    void drawnTexts_data();
+    void drawnTexts();
 
 private:
     void Try(const char *energy)
@@ -1008,4 +1012,74 @@ void TestEvaluationPage::ladderLabelsClear()
         QVERIFY((starts[i] >= starts[i - 1]) == (labels[i].top() >= labels[i - 1].top()) || starts[i] == starts[i - 1]);
     if (size.height() >= 500) // below, the names fill the axis's whole height
         QVERIFY(std::abs(starts.back() - labels.back().center().y()) <= textHeight);
+}
+
+// What the pictures write, and the names they and the study's CSV are
+// offered under, follow the language; German as ever.
+void TestEvaluationPage::drawnTexts_data()
+{
+    QTest::addColumn<TLanguage>("language");
+    QTest::addColumn<QStringList>("drawn");
+    QTest::addColumn<QStringList>("names"); // ladder, comparison, study picture
+    QTest::addColumn<QStringList>("csvHeadings");
+    QTest::newRow("German") << TLanguage::German
+                            << QStringList{"Energieleiter: H", "Psi am Ende +", "Psi am Ende -", "eingegrenzt", "exakt",
+                                           "E in eV", "1s", "4s bis 5s", "n = 1: -13,6057 eV", "Vergleich der Elemente",
+                                           "eingegrenzt, E / Z²", "exakt: -Ry / n²", "E / Z² in eV",
+                                           "Konvergenz für H, 1s", "|E(N) - E exakt| in eV über der Schrittzahl N",
+                                           "Steigung -1", "N", "xmax = 390 pm"}
+                            << QStringList{"Energieleiter", "Vergleich_der_Elemente", "Konvergenz_H_1s"}
+                            << QStringList{"Element", "Zustand", "Schrittzahl", "xmax in pm", "E(N) in eV",
+                                           "E(N) - E exakt in eV"};
+    QTest::newRow("English") << TLanguage::English
+                             << QStringList{"Energy ladder: H", "Psi at end +", "Psi at end -", "bracketed", "exact",
+                                            "E in eV", "1s", "4s to 5s", "n = 1: -13,6057 eV", "Elements compared",
+                                            "bracketed, E / Z²", "exact: -Ry / n²", "E / Z² in eV",
+                                            "Convergence for H, 1s", "|E(N) - E exact| in eV over the number of steps N",
+                                            "slope -1", "N", "xmax = 390 pm"}
+                             << QStringList{"Energy_ladder", "Elements_compared", "Convergence_H_1s"}
+                             << QStringList{"Element", "State", "Steps", "xmax in pm", "E(N) in eV",
+                                            "E(N) - E exact in eV"};
+}
+
+void TestEvaluationPage::drawnTexts()
+{
+    QFETCH(TLanguage, language);
+    QFETCH(QStringList, drawn);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, csvHeadings);
+    const TProgramTexts texts(language);
+    w.SetUp();
+    StudentPath();
+    Try("-0,5"); // a band of two states, named by a word between
+    ShowPage();
+    QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
+    const model::Bracket first = model::FindBrackets(w.model->Log().Entries()).at(0);
+    TDrawnPicture convergence;
+    convergence.resize(620, 330);
+    const std::vector<TConvergenceSeries> series{
+        {"xmax = 390 pm", vcl::clBlue, {{1000, 1e-2L}, {10000, 1e-3L}, {100000, 1e-4L}}}};
+    convergence.OnPaint = [&](vcl::TCustomCanvas &c, QSize size) {
+        PaintConvergence(c, size, series, texts::StudyPictureTitle(first));
+    };
+    QStringList written;
+    for (TDrawnPicture *picture : {Page().Ladder(), Page().Comparison(), &convergence}) {
+        std::vector<vcl::TCanvasCall> calls;
+        picture->Canvas().SetRecorder(&calls);
+        picture->Redraw();
+        picture->Canvas().SetRecorder(nullptr);
+        for (const vcl::TCanvasCall &c : calls)
+            if (c.kind == vcl::TCanvasCall::Kind::TextOut)
+                written << c.text;
+    }
+    for (const QString &text : drawn)
+        QVERIFY2(written.contains(text), qPrintable(text + " not in: " + written.join(" | ")));
+    if (language == TLanguage::English) {
+        static const QRegularExpression german(
+            "[äöüß]|Energie|Leiter|eingegrenzt|exakt|Vergleich|Konvergenz|Steigung|Schritt|Zustand|\\bbis\\b");
+        for (const QString &text : written)
+            QVERIFY2(!text.contains(german), qPrintable(text));
+    }
+    QCOMPARE((QStringList{Page().Ladder()->Name(), Page().Comparison()->Name(), texts::StudyFileName(first)}), names);
+    QCOMPARE(texts::StudyCsvHeadings(true), csvHeadings);
 }

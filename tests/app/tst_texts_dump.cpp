@@ -8,8 +8,7 @@
 // text changes unnoticed while the strings get translated. After a wanted
 // change of a German text, write the file anew and review its diff:
 //     TEXTS_DUMP_WRITE=1 QT_QPA_PLATFORM=offscreen build/tests/tst_texts_dump german
-// English: the same walk must find no German word and no umlaut, but in
-// the listed texts of the Auswertung page that are not translated yet.
+// English: the same walk must find no German word and no umlaut.
 #include "WindowFixture.h"
 
 #include <export/UMyPopupmenu.h>
@@ -238,54 +237,6 @@ const char *const kGermanWords[] = {
     "&Ja\\b",    "&Nein\\b",    "Strg\\+",
 };
 
-// The Auswertung page's own texts, which are not wrapped for translation
-// yet and show in German (some in the English spoken forms) in the English
-// window: exactly these lines, each to be removed once translated.
-const char *const kNotTranslatedYet[] = {
-    "description: E_n = -Ry·Z squared/n squared in Leiter und Tabellen",
-    "description: Energieleiter für H. Achse von -14,286 bis 0 eV. Versuchte Energien: -13,6057 eV (Psi am Ende +). Noch kein Eigenwert eingegrenzt.",
-    "description: Energieleiter, exakte Werte, Konvergenz",
-    "description: Erst einen Eigenwert eingrenzen: zwei Versuche, deren Knoten sich um eins unterscheiden.",
-    "description: Konvergenz: kein Intervall gewählt",
-    "description: Vergleich der Elemente: die eingegrenzten Eigenwerte jedes Elements, geteilt durch Z². H: noch kein Eigenwert eingegrenzt.",
-    "description: das Element, dessen Energieleiter gezeigt wird",
-    "description: die Zeilen der Konvergenzuntersuchung als Tabelle speichern",
-    "description: die exakte Kurve des nächsten s-Zustands gestrichelt in beiden Diagrammen",
-    "heading: Schrittzahl",
-    "heading: Zustand",
-    "heading: obere Energie in eV",
-    "heading: untere Energie in eV",
-    "name: Eingegrenzte Eigenwerte",
-    "name: Element der Auswertung",
-    "name: Energieleiter H",
-    "name: Exakte Lösung zeigen",
-    "name: Exakte Werte zeigen",
-    "name: Fortschritt der Konvergenzuntersuchung",
-    "name: Konvergenz als CSV speichern",
-    "name: Konvergenz untersuchen",
-    "name: Konvergenz: E(N)",
-    "name: Konvergenzuntersuchung abbrechen",
-    "name: Konvergenzuntersuchung für",
-    "name: Vergleich der Elemente",
-    "text: Als CSV speichern …",
-    "text: Eingegrenzte Eigenwerte (alle Elemente):",
-    "text: Erst einen Eigenwert eingrenzen: zwei Versuche, deren Knoten sich um eins unterscheiden.",
-    "text: Exakte Lösung zeigen",
-    "text: Exakte Werte zeigen",
-    "text: Konvergenz untersuchen",
-    "text: Konvergenz: kein Intervall gewählt",
-    "tooltip: E_n = -Ry·Z²/n² in Leiter und Tabellen",
-    "tooltip: Energieleiter, exakte Werte, Konvergenz",
-    "tooltip: Energieleiter, exakte Werte, Konvergenz",
-    "tooltip: Erst einen Eigenwert eingrenzen: zwei Versuche, deren Knoten sich um eins unterscheiden.",
-    "tooltip: Rechtsklick: Bild speichern, kopieren, drucken",
-    "tooltip: Rechtsklick: Bild speichern, kopieren, drucken",
-    "tooltip: das Element, dessen Energieleiter gezeigt wird",
-    "tooltip: die Zeilen der Konvergenzuntersuchung als Tabelle speichern",
-    "tooltip: die exakte Kurve des nächsten s-Zustands gestrichelt in beiden Diagrammen",
-    "tooltip: jedes Intervall des Protokolls, das Eigenwerte einschließt",
-};
-
 // German words and umlauts in lines; the name Schrödinger keeps its
 // umlaut in English too.
 QStringList GermanIn(const QStringList &lines)
@@ -350,17 +301,7 @@ void TestTextsDump::english()
     const QStringList dump = DumpWindow(fx);
     // Every German text has its English one, nothing more, nothing less.
     QCOMPARE(dump.size(), ReadDump(QStringLiteral(TEXTS_DUMP_FILE)).size());
-    // Each allowed line is still there as it was: one that is gone has
-    // been translated and leaves the list.
-    QStringList rest = dump;
-    // TEXTS_DUMP_LIST_GERMAN=1 lists the lines still German, for the list.
-    if (qEnvironmentVariableIsSet("TEXTS_DUMP_LIST_GERMAN"))
-        for (const QString &l : dump)
-            if (!GermanIn({l}).isEmpty())
-                qInfo("GERMANLINE %s", qUtf8Printable(l));
-    for (const char *line : kNotTranslatedYet)
-        QVERIFY2(rest.removeOne(QString::fromUtf8(line)), line);
-    const QStringList german = GermanIn(rest);
+    const QStringList german = GermanIn(dump);
     QVERIFY2(german.isEmpty(), qPrintable(german.join(QLatin1Char('\n'))));
 }
 

@@ -281,9 +281,8 @@ TEXTS = {
            "study_done": "Fertig nach", "rows": " Zeilen."},
     "en": {"log": "Log", "calculator": "Calculation", "energy": "Energy in eV", "w_plot": "Plot W(r)",
            "decays": "The curve decays.", "dpsi": "Psi prime", "save": "Save picture",
-           "evaluation": "Analysis", "rows": " rows.",
-           # The Auswertung page's own texts, not translated yet.
-           "brackets": "Eingegrenzte Eigenwerte", "study": "Konvergenz untersuchen", "study_done": "Fertig nach"},
+           "evaluation": "Analysis", "brackets": "Bracketed eigenvalues", "study": "Study convergence",
+           "study_done": "Done after", "rows": " rows."},
 }
 
 
