@@ -411,7 +411,7 @@ void TestSession::badSessionFiles_data()
     s.entries = {{model::TTrialCommand::Automatic, 1, "-13,6", "", "", "", 100000, 1e-10L}};
     const QByteArray good = SessionJson(s);
     QByteArray future = good;
-    future.replace("\"version\": 1", "\"version\": 7");
+    future.replace("\"version\": " + QByteArray::number(kSessionVersion), "\"version\": 7");
     QByteArray badNumber = good;
     badNumber.replace("\"energie\": \"-13,6\"", "\"energie\": \"-13,6,1\"");
     QByteArray badElement = good;
