@@ -3,6 +3,8 @@
 // the convergence study as a job of the model (its thread, progress,
 // cancel, result and one notice at each end), its end handed to the
 // owner's thread through a queue the test runs.
+#include "SameStudy.h"
+
 #include <model/Calculation.h>
 
 #include <rtl/SysUtils.h>
@@ -102,24 +104,6 @@ model::TrialEntry Entry(int number, long double energy, const std::string &psi0T
 }
 
 QString Text(long double v, int digits) { return QString::fromStdString(rtl::FloatToStrGeneral(v, digits, 2)); }
-
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
-
-bool SameResult(const model::StudyResult &a, const model::StudyResult &b)
-{
-    if (!model::SameBracket(a.bracket, b.bracket) || a.rows.size() != b.rows.size() || !SameBits(a.exact, b.exact) ||
-        a.elapsedMs != b.elapsedMs || a.input.z != b.input.z || !SameBits(a.input.lower, b.input.lower) ||
-        !SameBits(a.input.upper, b.input.upper) || !SameBits(a.input.xmax, b.input.xmax) ||
-        !SameBits(a.input.psi0, b.input.psi0) || !SameBits(a.input.dpsi0, b.input.dpsi0))
-        return false;
-    for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        const solver::StudyRow &x = a.rows[i], &y = b.rows[i];
-        if (x.steps != y.steps || !SameBits(x.xmax, y.xmax) || x.found != y.found || !SameBits(x.energy, y.energy) ||
-            x.halvings != y.halvings)
-            return false;
-    }
-    return true;
-}
 
 // The energies' 80 value bits, for comparing rows to the bit.
 QByteArray Energies(const std::vector<solver::StudyRow> &rows)
@@ -449,9 +433,9 @@ void TestEvaluation::restoredStudies()
     QCOMPARE(again.notices, 1);
     for (const model::Bracket &x : brackets) {
         QVERIFY(again.Study().ResultOf(x));
-        QVERIFY(SameResult(*again.Study().ResultOf(x), *b.Study().ResultOf(x)));
+        QVERIFY(SameStudy(*again.Study().ResultOf(x), *b.Study().ResultOf(x)));
     }
-    QVERIFY(SameResult(*again.Study().Result(), *b.Study().Result()));
+    QVERIFY(SameStudy(*again.Study().Result(), *b.Study().Result()));
     QCOMPARE(again.Study().Status(), model::TStudyStatus::Done);
     QVERIFY(model::SameBracket(*again.Study().LastStarted(), brackets[0]));
     QCOMPARE(again.Study().Progress(), 1000);
