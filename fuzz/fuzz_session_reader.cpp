@@ -33,14 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const TSession &s = *read.session;
-    if (s.entries.size() > kMostSessionEntries)
+    if (s.entries.size() > kMostSessionEntries || s.studies.size() > kMostSessionEntries)
         std::abort();
     for (const TSessionEntry &e : s.entries)
         if (!EntryProblem(e).isEmpty() || !e.xmax)
             std::abort();
     const TSessionRead again = ReadSessionJson(SessionJson(s));
     if (!again.session || !(again.session->fields == s.fields) || !(again.session->options == s.options) ||
-        !(again.session->entries == s.entries))
+        !(again.session->entries == s.entries) || again.session->studies.size() != s.studies.size() ||
+        SessionJson(*again.session) != SessionJson(s))
         std::abort(); // written as it was read
     return 0;
 }

@@ -106,6 +106,39 @@ void Study::Forget()
     FLastStarted.reset();
 }
 
+bool Study::Restore(std::vector<StudyResult> results, const std::vector<TrialEntry> &entries)
+{
+    if (Running())
+        return false;
+    const std::vector<Bracket> brackets = FindBrackets(entries);
+    std::vector<StudyResult> kept;
+    for (StudyResult &r : results) {
+        const auto b = std::find_if(brackets.begin(), brackets.end(),
+                                    [&r](const Bracket &x) { return SameBracket(x, r.bracket); });
+        if (b == brackets.end())
+            continue;
+        // The log's own words for it; the study ran on the bracket's ends.
+        r.bracket = *b;
+        r.input.z = b->z;
+        r.input.lower = b->lower;
+        r.input.upper = b->upper;
+        std::erase_if(kept, [&r](const StudyResult &k) { return SameBracket(k.bracket, r.bracket); });
+        kept.push_back(std::move(r));
+    }
+    FKept = std::move(kept);
+    if (FKept.empty()) {
+        FResult.reset();
+        FLastStarted.reset();
+        FStatus = TStudyStatus::None;
+    } else {
+        FResult = FKept.back();
+        FLastStarted = FResult->bracket;
+        FStatus = TStudyStatus::Done;
+    }
+    FEnded();
+    return true;
+}
+
 const StudyResult *Study::ResultOf(const Bracket &bracket) const
 {
     for (const StudyResult &r : FKept)

@@ -68,6 +68,11 @@ public:
     // The log is cleared: the finished studies go, a running one is
     // cancelled.
     void Forget();
+    // A kept lesson goes on: its studies, oldest first, replace the
+    // finished ones, as though each had just ended. A result whose bracket
+    // is none of entries' any more goes. Refused (false, nothing changes)
+    // while one runs; else one notice.
+    bool Restore(std::vector<StudyResult> results, const std::vector<TrialEntry> &entries);
 
     TStudyStatus Status() const { return FStatus; }
     bool Running() const { return FStatus == TStudyStatus::Running; }
@@ -84,6 +89,8 @@ public:
     // The last completed study of bracket, kept until Forget; none when it
     // has none.
     const StudyResult *ResultOf(const Bracket &bracket) const;
+    // Every finished study kept, oldest first: the last is Result.
+    const std::vector<StudyResult> &Kept() const { return FKept; }
 
 private:
     struct Outcome {

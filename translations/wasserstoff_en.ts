@@ -360,6 +360,30 @@
         <source>Versuche</source>
         <translation>tries</translation>
     </message>
+    <message>
+        <source>%1: „%2“ ist keine Zahl</source>
+        <translation>%1: “%2” is not a number</translation>
+    </message>
+    <message>
+        <source>%1: „%2“ ist keine Dauer</source>
+        <translation>%1: “%2” is not a duration</translation>
+    </message>
+    <message>
+        <source>%1: %2 Zeilen, höchstens %3</source>
+        <translation>%1: %2 rows, at most %3</translation>
+    </message>
+    <message>
+        <source>%1, Zeile %2</source>
+        <translation>%1, row %2</translation>
+    </message>
+    <message>
+        <source>%1 Studien, höchstens %2 werden gelesen</source>
+        <translation>%1 studies, at most %2 are read</translation>
+    </message>
+    <message>
+        <source>Studie %1</source>
+        <translation>study %1</translation>
+    </message>
 </context>
 <context>
     <name>SessionKeeper</name>

@@ -13,6 +13,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -77,7 +78,80 @@ public:
     {
         return Field(o, where, key, QJsonValue::Bool).toBool();
     }
+    long double Exact(const QJsonObject &o, const QString &where, const QString &key)
+    {
+        const QString text = String(o, where, key);
+        if (!problem.isEmpty())
+            return 0;
+        const std::optional<long double> v = ReadExact(text);
+        if (!v)
+            problem = QCoreApplication::translate("SessionFile", "%1: „%2“ ist keine Zahl").arg(where, key);
+        return v.value_or(0);
+    }
 };
+
+QJsonObject StudyJson(const model::StudyResult &r)
+{
+    QJsonArray rows;
+    for (const solver::StudyRow &row : r.rows)
+        rows.append(QJsonObject{{QStringLiteral("schrittzahl"), row.steps},
+                                {QStringLiteral("xmax"), ExactText(row.xmax)},
+                                {QStringLiteral("gefunden"), row.found},
+                                {QStringLiteral("energie"), ExactText(row.energy)},
+                                {QStringLiteral("halbierungen"), row.halvings}});
+    const model::Bracket &b = r.bracket;
+    return {{QStringLiteral("element"), b.z},
+            {QStringLiteral("knoten"), b.nodes},
+            {QStringLiteral("anzahl"), b.count},
+            {QStringLiteral("unten"), ExactText(b.lower)},
+            {QStringLiteral("untenText"), Text(b.lowerText)},
+            {QStringLiteral("oben"), ExactText(b.upper)},
+            {QStringLiteral("obenText"), Text(b.upperText)},
+            {QStringLiteral("xmax"), ExactText(r.input.xmax)},
+            {QStringLiteral("psi0"), ExactText(r.input.psi0)},
+            {QStringLiteral("dpsi0"), ExactText(r.input.dpsi0)},
+            {QStringLiteral("exakt"), ExactText(r.exact)},
+            {QStringLiteral("dauerMs"), static_cast<double>(r.elapsedMs)},
+            {QStringLiteral("zeilen"), rows}};
+}
+
+// A study as written; its input's bracket is the bracket's.
+model::StudyResult ReadStudy(Reader &r, const QJsonObject &o, const QString &at)
+{
+    model::StudyResult s;
+    model::Bracket &b = s.bracket;
+    b.z = r.Int(o, at, QStringLiteral("element"), 1, static_cast<std::int32_t>(model::kElementNames.size()));
+    b.element = model::kElementNames[static_cast<std::size_t>(b.z - 1)];
+    b.nodes = r.Int(o, at, QStringLiteral("knoten"), 0, 1000000);
+    b.count = r.Int(o, at, QStringLiteral("anzahl"), 1, 1000000);
+    b.lower = r.Exact(o, at, QStringLiteral("unten"));
+    b.lowerText = r.String(o, at, QStringLiteral("untenText")).toStdString();
+    b.upper = r.Exact(o, at, QStringLiteral("oben"));
+    b.upperText = r.String(o, at, QStringLiteral("obenText")).toStdString();
+    s.input = {b.z, b.lower, b.upper, r.Exact(o, at, QStringLiteral("xmax")), r.Exact(o, at, QStringLiteral("psi0")),
+               r.Exact(o, at, QStringLiteral("dpsi0"))};
+    s.exact = r.Exact(o, at, QStringLiteral("exakt"));
+    const double ms = r.Field(o, at, QStringLiteral("dauerMs"), QJsonValue::Double).toDouble();
+    if (r.problem.isEmpty() && !(ms >= 0 && ms <= 9007199254740992.0 && ms == std::floor(ms)))
+        r.problem = QCoreApplication::translate("SessionFile", "%1: „%2“ ist keine Dauer").arg(at, QStringLiteral("dauerMs"));
+    s.elapsedMs = r.problem.isEmpty() ? static_cast<std::int64_t>(ms) : 0;
+    const QJsonArray rows = r.Field(o, at, QStringLiteral("zeilen"), QJsonValue::Array).toArray();
+    constexpr auto most = static_cast<qsizetype>(2 * std::size(solver::kStudySteps));
+    if (r.problem.isEmpty() && rows.size() > most)
+        r.problem = QCoreApplication::translate("SessionFile", "%1: %2 Zeilen, höchstens %3").arg(at).arg(rows.size()).arg(most);
+    for (qsizetype i = 0; i < rows.size() && r.problem.isEmpty(); ++i) {
+        const QString line = QCoreApplication::translate("SessionFile", "%1, Zeile %2").arg(at).arg(i + 1);
+        const QJsonObject x = rows[i].toObject(); // not an object: its first field is missing
+        solver::StudyRow row;
+        row.steps = r.Int(x, line, QStringLiteral("schrittzahl"), 1, 1000000);
+        row.xmax = r.Exact(x, line, QStringLiteral("xmax"));
+        row.found = r.Bool(x, line, QStringLiteral("gefunden"));
+        row.energy = r.Exact(x, line, QStringLiteral("energie"));
+        row.halvings = r.Int(x, line, QStringLiteral("halbierungen"), 0, solver::kStudyMostHalvings);
+        s.rows.push_back(row);
+    }
+    return s;
+}
 
 } // namespace
 
@@ -88,6 +162,9 @@ TSessionEntry SessionEntryOf(const model::TrialEntry &e)
 
 QByteArray SessionJson(const TSession &s)
 {
+    QJsonArray studies;
+    for (const model::StudyResult &r : s.studies)
+        studies.append(StudyJson(r));
     QJsonArray entries;
     for (const TSessionEntry &e : s.entries) {
         QJsonObject o{{QStringLiteral("befehl"), e.command == model::TTrialCommand::Manual ? kManual : kAutomatic},
@@ -118,7 +195,8 @@ QByteArray SessionJson(const TSession &s)
                            {QStringLiteral("gespeichert"), s.saved.toString(Qt::ISODate)},
                            {QStringLiteral("felder"), fields},
                            {QStringLiteral("ansicht"), options},
-                           {QStringLiteral("protokoll"), entries}};
+                           {QStringLiteral("protokoll"), entries},
+                           {QStringLiteral("studien"), studies}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -226,6 +304,16 @@ TSessionRead ReadSessionJson(const QByteArray &json)
             r.problem = at + QStringLiteral(": ") + p;
         s.entries.push_back(std::move(entry));
     }
+
+    // Before 2 there were none.
+    const QJsonArray studies = version.toDouble() < 2 && !root.contains(QStringLiteral("studien"))
+                                   ? QJsonArray()
+                                   : r.Field(root, root_, QStringLiteral("studien"), QJsonValue::Array).toArray();
+    if (r.problem.isEmpty() && static_cast<std::size_t>(studies.size()) > kMostSessionEntries)
+        r.problem = QCoreApplication::translate("SessionFile", "%1 Studien, höchstens %2 werden gelesen").arg(studies.size()).arg(kMostSessionEntries);
+    for (qsizetype i = 0; i < studies.size() && r.problem.isEmpty(); ++i)
+        s.studies.push_back(ReadStudy(r, studies[i].toObject(), QCoreApplication::translate("SessionFile", "Studie %1").arg(i + 1)));
+
     if (!r.problem.isEmpty())
         return fail(r.problem);
     out.session = std::move(s);

@@ -4,6 +4,7 @@
 // A small versioned JSON file; extended reals as exact decimal texts.
 #pragma once
 
+#include <model/Study.h>
 #include <model/TrialLog.h>
 #include <model/ViewOptions.h>
 
@@ -16,8 +17,8 @@
 #include <string>
 #include <vector>
 
-// Written now; a reader takes this and every earlier one.
-inline constexpr int kSessionVersion = 1;
+// Written now; a reader takes this and every earlier one. 2: the studies.
+inline constexpr int kSessionVersion = 2;
 // More are refused rather than replayed for minutes.
 inline constexpr std::size_t kMostSessionEntries = 1000;
 
@@ -53,6 +54,9 @@ struct TSession {
     TSessionFields fields;
     model::ViewOptions options;
     std::vector<TSessionEntry> entries;
+    // The finished convergence studies, oldest first, as the model keeps
+    // them; the rows are kept, not run again, as a study takes minutes.
+    std::vector<model::StudyResult> studies;
 };
 
 QByteArray SessionJson(const TSession &session);

@@ -98,6 +98,7 @@ TSession CaptureSession(const TForm1 &form)
     s.options = c.Options();
     for (const model::TrialEntry &e : c.Log().Entries())
         s.entries.push_back(SessionEntryOf(e));
+    s.studies = c.Evaluation().ConvergenceStudy().Kept();
     return s;
 }
 
@@ -141,6 +142,8 @@ void RestoreSession(TForm1 &form, const TSession &s)
         form.RadioGroup1Click(nullptr);
     }
     ReplayInWindow(form, s.entries);
+    // The Auswertung as the studies left it, on the log just made again.
+    c.Evaluation().ConvergenceStudy().Restore(s.studies, c.Log().Entries());
     if (form.Wmax()->Value() != s.fields.wmax)
         form.Wmax()->SetValue(s.fields.wmax);
     if (s.fields.wmaxApplied)

@@ -26,7 +26,8 @@ TSession CaptureSession(const TForm1 &form);
 
 // Runs entries after what the window's calculation holds, the last through
 // the window's own command so that it shows it as it did; then the
-// window's fields and options as fields and options say. Check entries
+// window's fields and options as fields and options say; RestoreSession
+// then gives the model back the session's studies. Check entries
 // with ReplayProblem first: a fault here leaves what ran so far.
 void ReplayInWindow(TForm1 &form, const std::vector<TSessionEntry> &entries);
 void RestoreSession(TForm1 &form, const TSession &session);

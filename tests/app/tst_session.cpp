@@ -3,9 +3,12 @@
 // the last file as it was, and a file that is no session or no Protokoll
 // changes nothing and is said once.
 #include "FileHelpers.h"
+#include "SameStudy.h"
 #include "WindowFixture.h"
 
+#include <evaluation/EvaluationPage.h>
 #include <export/CsvLine.h>
+#include <plots/DrawnPicture.h>
 #include <session/LogCsv.h>
 #include <session/SessionFile.h>
 #include <session/SessionKeeper.h>
@@ -17,7 +20,12 @@
 #include <vcl/OpenDialog.h>
 #include <vcl/PictureIO.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,8 +72,6 @@ void Play(WindowFixture &fx, const QStringList &lesson)
         }
     }
 }
-
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
 void CompareSamples(const rtl::SampleBuffer &a, const rtl::SampleBuffer &b)
 {
@@ -133,6 +139,54 @@ void CompareWindows(const TForm1 &a, const TForm1 &b)
 
 QByteArray SessionBytes(const TSession &s) { return SessionJson(s); }
 
+// The session's JSON with its root changed by edit.
+QByteArray Edited(const QByteArray &json, const std::function<void(QJsonObject &)> &edit)
+{
+    QJsonObject root = QJsonDocument::fromJson(json).object();
+    edit(root);
+    return QJsonDocument(root).toJson();
+}
+
+// The first study's object changed by edit.
+QByteArray StudyEdited(const QByteArray &json, const std::function<void(QJsonObject &)> &edit)
+{
+    return Edited(json, [&edit](QJsonObject &root) {
+        QJsonArray studies = root.value(QStringLiteral("studien")).toArray();
+        QJsonObject study = studies.at(0).toObject();
+        edit(study);
+        studies.replace(0, study);
+        root.insert(QStringLiteral("studien"), studies);
+    });
+}
+
+// The 1s and 2s brackets of hydrogen.
+const QStringList kBracketed{"auto 1 -14", "auto 1 -13,6057", "auto 1 -13", "auto 1 -3,5", "auto 1 -3,3"};
+
+void SelectState(TEvaluationPage &page, const QString &state)
+{
+    QTableView *t = page.BracketTable();
+    for (int r = 0; r < t->model()->rowCount(); ++r)
+        for (int c = 0; c < t->model()->columnCount(); ++c)
+            if (t->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Zustand") &&
+                t->model()->index(r, c).data().toString() == state) {
+                t->selectRow(r);
+                return;
+            }
+    QFAIL(qPrintable(QStringLiteral("no bracket ") + state));
+}
+
+// What the page shows of the study of the bracket chosen.
+QStringList StudyShown(TEvaluationPage &page)
+{
+    QStringList shown{page.StudyHeading()->text(), page.StudyStatus()->text(),
+                      page.StudyPicture()->accessibleDescription(), page.StudyCsvText()};
+    const QAbstractItemModel *m = page.StudyTable()->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            shown << m->index(r, c).data().toString();
+    return shown;
+}
+
 } // namespace
 
 class TestSession : public QObject {
@@ -144,6 +198,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void keptAsItHappens();
+    void studiesGoOn();
+    void versionOneStillReads();
     void offeredAtStart_data();
     void offeredAtStart();
     void schoolKey();
@@ -276,6 +332,90 @@ void TestSession::keptAsItHappens()
     QCOMPARE(ReadSessionJson(Contents(file)).session->fields.energy, QStringLiteral("-54"));
     QCOMPARE(Entries(Path(QStringLiteral("daten"))), QStringList{"sitzung.json"});
     QCOMPARE(fx.Errors(), QStringList());
+}
+
+// A study is written once it has ended; "Fortsetzen" gives the Auswertung
+// back as it was, the rows to the bit. A study of a bracket the log no
+// longer has is left out.
+void TestSession::studiesGoOn()
+{
+    const QString file = Path(QStringLiteral("sitzung.json"));
+    const auto keeper = StartSession(*fx.form, {true, true, file});
+    Play(fx, kBracketed);
+    TEvaluationPage &page = *fx.form->Evaluation();
+    fx.window->OpenEvaluation();
+    QCoreApplication::processEvents();
+    for (const char *state : {"2s", "1s"}) {
+        SelectState(page, QString::fromLatin1(state));
+        QTest::mouseClick(page.StudyButton(), Qt::LeftButton);
+        QVERIFY(page.WaitForStudy(60000));
+        QCoreApplication::processEvents();
+        const TSessionRead read = ReadSessionJson(Contents(file));
+        QVERIFY(read.session);
+        const std::vector<model::StudyResult> &kept = fx.form->Model().Evaluation().ConvergenceStudy().Kept();
+        QCOMPARE(read.session->studies.size(), kept.size());
+        QVERIFY(SameStudy(read.session->studies.back(), kept.back()));
+    }
+    QCOMPARE(fx.Errors(), QStringList());
+    const QByteArray bytes = Contents(file);
+
+    for (const bool gone : {false, true}) {
+        // The 2s study as one of 1s between those energies: no such bracket.
+        Put(file, gone ? StudyEdited(bytes, [](QJsonObject &o) { o.insert(QStringLiteral("knoten"), 0); }) : bytes);
+        WindowFixture next;
+        next.SetUp(false);
+        const auto tearDown = qScopeGuard([&next] { next.TearDown(); });
+        const auto nextKeeper = StartSession(*next.form, {false, true, file});
+        QCoreApplication::processEvents();
+        QCOMPARE(next.Errors(), QStringList());
+        CompareWindows(*fx.form, *next.form);
+        const model::Study &was = fx.form->Model().Evaluation().ConvergenceStudy();
+        const model::Study &is = next.form->Model().Evaluation().ConvergenceStudy();
+        QCOMPARE(is.Kept().size(), gone ? std::size_t{1} : std::size_t{2});
+        for (const model::StudyResult &r : is.Kept())
+            QVERIFY(SameStudy(r, *was.ResultOf(r.bracket)));
+        QCOMPARE(is.Status(), model::TStudyStatus::Done);
+        QVERIFY(SameStudy(*is.Result(), *was.Result()));
+
+        TEvaluationPage &nextPage = *next.form->Evaluation();
+        next.window->OpenEvaluation();
+        QCoreApplication::processEvents();
+        for (const char *state : {"1s", "2s"}) {
+            SelectState(page, QString::fromLatin1(state));
+            SelectState(nextPage, QString::fromLatin1(state));
+            if (gone && state == QLatin1String("2s")) {
+                QCOMPARE(nextPage.StudyTable()->model()->rowCount(), 0);
+                continue;
+            }
+            QVERIFY(nextPage.StudyTable()->model()->rowCount() > 0);
+            QCOMPARE(StudyShown(nextPage), StudyShown(page));
+        }
+    }
+}
+
+// A file of the first format, without studies, goes on as it did.
+void TestSession::versionOneStillReads()
+{
+    Play(fx, kBracketed);
+    const TSession kept = CaptureSession(*fx.form);
+    const QByteArray one = Edited(SessionJson(kept), [](QJsonObject &root) {
+        root.insert(QStringLiteral("version"), 1);
+        root.remove(QStringLiteral("studien"));
+    });
+    const TSessionRead read = ReadSessionJson(one);
+    QVERIFY2(read.session, qPrintable(read.problem.what));
+    QVERIFY(read.session->entries == kept.entries);
+    QVERIFY(read.session->fields == kept.fields);
+    QVERIFY(read.session->studies.empty());
+    const QString file = Path(QStringLiteral("sitzung.json"));
+    Put(file, one);
+    WindowFixture next;
+    next.SetUp(false);
+    const auto tearDown = qScopeGuard([&next] { next.TearDown(); });
+    const auto keeper = StartSession(*next.form, {false, true, file});
+    QCOMPARE(next.Errors(), QStringList());
+    CompareWindows(*fx.form, *next.form);
+    QVERIFY(next.form->Model().Evaluation().ConvergenceStudy().Kept().empty());
 }
 
 void TestSession::offeredAtStart_data()
@@ -411,7 +551,7 @@ void TestSession::badSessionFiles_data()
     s.entries = {{model::TTrialCommand::Automatic, 1, "-13,6", "", "", "", 100000, 1e-10L}};
     const QByteArray good = SessionJson(s);
     QByteArray future = good;
-    future.replace("\"version\": 1", "\"version\": 7");
+    future.replace("\"version\": " + QByteArray::number(kSessionVersion), "\"version\": 7");
     QByteArray badNumber = good;
     badNumber.replace("\"energie\": \"-13,6\"", "\"energie\": \"-13,6,1\"");
     QByteArray badElement = good;
@@ -419,6 +559,24 @@ void TestSession::badSessionFiles_data()
     QByteArray junk(4096, '\0');
     for (int i = 0; i < junk.size(); ++i)
         junk[i] = char((i * 7919) % 256);
+    model::StudyResult study;
+    study.bracket = {1, "H", 0, 1, -14, -13, "-14", "-13"};
+    study.input = {1, -14, -13, 3.9e-10L, 0.56419L, -1.06616e10L};
+    study.rows = {{1000, 3.9e-10L, true, -13.59L, 40}, {1000, 7.8e-10L, false, 0, 0}};
+    study.exact = -13.6057L;
+    study.elapsedMs = 1234;
+    s.studies = {study};
+    const QByteArray withStudy = SessionJson(s);
+    QVERIFY(ReadSessionJson(withStudy).session);
+    const auto rowEdited = [&withStudy](const char *key, const QJsonValue &v) {
+        return StudyEdited(withStudy, [key, v](QJsonObject &o) {
+            QJsonArray rows = o.value(QStringLiteral("zeilen")).toArray();
+            QJsonObject row = rows.at(1).toObject();
+            row.insert(QLatin1String(key), v);
+            rows.replace(1, row);
+            o.insert(QStringLiteral("zeilen"), rows);
+        });
+    };
 
     QTest::newRow("empty") << QByteArray() << ".defekt" << "beschädigt";
     QTest::newRow("cutInTheMiddle") << good.left(good.size() / 2) << ".defekt" << "beschädigt";
@@ -428,6 +586,26 @@ void TestSession::badSessionFiles_data()
     QTest::newRow("numberNoLocaleReads") << badNumber << ".defekt" << "keine Zahl";
     QTest::newRow("noSuchElement") << badElement << ".defekt" << "element";
     QTest::newRow("binaryJunk") << junk << ".defekt" << "beschädigt";
+    QTest::newRow("studiesNoList") << Edited(withStudy, [](QJsonObject &o) { o.insert(QStringLiteral("studien"), 3); })
+                                   << ".defekt" << "studien";
+    QTest::newRow("studiesMissing") << Edited(withStudy, [](QJsonObject &o) { o.remove(QStringLiteral("studien")); })
+                                    << ".defekt" << "studien";
+    QTest::newRow("studyNoObject") << Edited(withStudy, [](QJsonObject &o) { o.insert(QStringLiteral("studien"), QJsonArray{7}); })
+                                   << ".defekt" << "Studie 1";
+    QTest::newRow("studyEnergyNoNumber") << StudyEdited(withStudy, [](QJsonObject &o) { o.insert(QStringLiteral("unten"), "-14,0,1"); })
+                                         << ".defekt" << "Studie 1: „unten“ ist keine Zahl";
+    QTest::newRow("studyExactInfinite") << StudyEdited(withStudy, [](QJsonObject &o) { o.insert(QStringLiteral("exakt"), "1e99999"); })
+                                        << ".defekt" << "„exakt“ ist keine Zahl";
+    QTest::newRow("studyDurationNegative") << StudyEdited(withStudy, [](QJsonObject &o) { o.insert(QStringLiteral("dauerMs"), -1); })
+                                           << ".defekt" << "dauerMs";
+    QTest::newRow("studyRowCut") << rowEdited("energie", QJsonValue()) << ".defekt" << "Studie 1, Zeile 2: „energie“ fehlt";
+    QTest::newRow("studyRowHalvings") << rowEdited("halbierungen", 101) << ".defekt" << "Zeile 2: „halbierungen“ liegt nicht zwischen 0 und 100";
+    QTest::newRow("studyTooManyRows") << StudyEdited(withStudy, [](QJsonObject &o) {
+        QJsonArray rows = o.value(QStringLiteral("zeilen")).toArray();
+        while (rows.size() < 9)
+            rows.append(rows.at(0));
+        o.insert(QStringLiteral("zeilen"), rows);
+    }) << ".defekt" << "9 Zeilen, höchstens 8";
     QTest::newRow("tooLarge") << QByteArray(5 * 1024 * 1024, ' ') << ".defekt" << "zu groß";
 }
 

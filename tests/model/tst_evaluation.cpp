@@ -3,6 +3,8 @@
 // the convergence study as a job of the model (its thread, progress,
 // cancel, result and one notice at each end), its end handed to the
 // owner's thread through a queue the test runs.
+#include "SameStudy.h"
+
 #include <model/Calculation.h>
 
 #include <rtl/SysUtils.h>
@@ -129,6 +131,7 @@ private slots:
     void studyLocked();
     void refusedAndUnreadableStarts();
     void endAfterTheStudyIsGone();
+    void restoredStudies();
 };
 
 // Texts at the digits the page shows them.
@@ -404,6 +407,67 @@ void TestEvaluation::endAfterTheStudyIsGone()
     QCOMPARE(ended, 1);
     QVERIFY(owner.RunNext());
     QCOMPARE(ended, 1);
+}
+
+// A kept lesson goes on: the studies of the brackets its log still has come
+// back as they ended, with one notice; none while one runs.
+void TestEvaluation::restoredStudies()
+{
+    Bracketed b;
+    b.c.Automatic("-3,5");
+    b.c.Automatic("-3,3");
+    const std::vector<model::Bracket> brackets = model::FindBrackets(b.c.Log().Entries());
+    QCOMPARE(brackets.size(), std::size_t{2});
+    for (const model::Bracket &x : {brackets[1], brackets[0]}) {
+        QCOMPARE(b.Study().Start(x, b.c.Log().Entries()), model::TStudyStart::Started);
+        QVERIFY(b.owner.RunNext());
+    }
+    const std::vector<model::StudyResult> kept = b.Study().Kept();
+    QCOMPARE(kept.size(), std::size_t{2});
+    QCOMPARE(kept.back().bracket.nodes, 0); // the last to end
+
+    Bracketed again;
+    again.c.Automatic("-3,5");
+    again.c.Automatic("-3,3");
+    QVERIFY(again.Study().Restore(kept, again.c.Log().Entries()));
+    QCOMPARE(again.notices, 1);
+    for (const model::Bracket &x : brackets) {
+        QVERIFY(again.Study().ResultOf(x));
+        QVERIFY(SameStudy(*again.Study().ResultOf(x), *b.Study().ResultOf(x)));
+    }
+    QVERIFY(SameStudy(*again.Study().Result(), *b.Study().Result()));
+    QCOMPARE(again.Study().Status(), model::TStudyStatus::Done);
+    QVERIFY(model::SameBracket(*again.Study().LastStarted(), brackets[0]));
+    QCOMPARE(again.Study().Progress(), 1000);
+
+    // A bracket the log no longer has, or never had, goes; the later of
+    // two studies of one bracket stands.
+    Bracketed shorter; // hydrogen's 1s only
+    std::vector<model::StudyResult> offered = kept;
+    offered.push_back(kept.front());
+    offered.back().bracket.upper = -3.2L;
+    offered.push_back(kept.back());
+    offered.back().elapsedMs += 1;
+    QVERIFY(shorter.Study().Restore(offered, shorter.c.Log().Entries()));
+    QCOMPARE(shorter.Study().Kept().size(), std::size_t{1});
+    QVERIFY(!shorter.Study().ResultOf(brackets[1]));
+    QCOMPARE(shorter.Study().ResultOf(brackets[0])->elapsedMs, kept.back().elapsedMs + 1);
+    QVERIFY(model::SameBracket(shorter.Study().Result()->bracket, brackets[0]));
+    // Nothing left: as before any study.
+    QVERIFY(shorter.Study().Restore({offered[2]}, shorter.c.Log().Entries()));
+    QVERIFY(!shorter.Study().Result());
+    QCOMPARE(shorter.Study().Status(), model::TStudyStatus::None);
+    QCOMPARE(shorter.Study().Progress(), 0);
+    QCOMPARE(shorter.notices, 2);
+
+    // While one runs: refused, nothing changes.
+    QCOMPARE(again.Start(), model::TStudyStart::Started);
+    QVERIFY(!again.Study().Restore({}, again.c.Log().Entries()));
+    QCOMPARE(again.notices, 2);
+    QCOMPARE(again.Study().Kept().size(), std::size_t{2});
+    again.Study().Cancel();
+    QVERIFY(again.owner.RunNext());
+    QCOMPARE(again.Study().Kept().size(), std::size_t{2});
 }
 
 QTEST_GUILESS_MAIN(TestEvaluation)
