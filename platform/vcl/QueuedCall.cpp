@@ -1,52 +1,52 @@
 #include "QueuedCall.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 
-#if defined(__SANITIZE_THREAD__)
-#define VCL_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VCL_TSAN 1
-#endif
-#endif
-
-#ifdef VCL_TSAN
-#include <sanitizer/tsan_interface.h>
-#endif
+#include <deque>
+#include <mutex>
 
 namespace vcl {
 
 namespace {
 
-const QEvent::Type kCall = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-class TCallEvent final : public QEvent {
-public:
-    explicit TCallEvent(std::function<void()> call) : QEvent(kCall), Call(std::move(call)) {}
-    std::function<void()> Call;
-};
-
-// Lives on the context's thread as its child, so it goes with it.
+// Lives on the context's thread as its child, so it goes with it. The calls
+// wait in a queue under a lock of the program's own, which ThreadSanitizer
+// sees; the event that wakes the receiver is Qt's own, made and read inside
+// Qt, so that no event the posting thread wrote is read elsewhere (an
+// application-wide event filter reads every event before its receiver does).
 class TCallReceiver final : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
 
-protected:
-    bool event(QEvent *e) override
+    void Post(std::function<void()> call)
     {
-#ifdef VCL_TSAN
-        // Before the event is read at all; of any other event it orders
-        // nothing.
-        __tsan_acquire(e);
-#endif
-        if (e->type() != kCall)
-            return QObject::event(e);
-        static_cast<TCallEvent *>(e)->Call();
-        return true;
+        {
+            const std::lock_guard lock(FLock);
+            FCalls.push_back(std::move(call));
+        }
+        // By name: Qt makes the wake-up inside itself, from its meta-object.
+        QMetaObject::invokeMethod(this, "RunNext", Qt::QueuedConnection);
     }
+
+    // One call per wake, so they run in the order posted.
+    Q_INVOKABLE void RunNext()
+    {
+        std::function<void()> call;
+        {
+            const std::lock_guard lock(FLock);
+            if (FCalls.empty())
+                return;
+            call = std::move(FCalls.front());
+            FCalls.pop_front();
+        }
+        call();
+    }
+
+private:
+    std::mutex FLock;
+    std::deque<std::function<void()>> FCalls;
 };
 
 } // namespace
@@ -54,14 +54,9 @@ protected:
 TPostCall QueuedCalls(QObject *context)
 {
     auto *receiver = new TCallReceiver(context);
-    return [receiver](std::function<void()> call) {
-        auto *e = new TCallEvent(std::move(call));
-#ifdef VCL_TSAN
-        // Everything written so far, the event included, before the call.
-        __tsan_release(e);
-#endif
-        QCoreApplication::postEvent(receiver, e);
-    };
+    return [receiver](std::function<void()> call) { receiver->Post(std::move(call)); };
 }
 
 } // namespace vcl
+
+#include "QueuedCall.moc"
