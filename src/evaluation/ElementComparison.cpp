@@ -15,17 +15,7 @@
 
 namespace {
 
-QString General(long double v, int precision) { return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, 2)); }
-
-long double TickStep(long double span)
-{
-    const long double raw = span / 6;
-    const long double decade = std::pow(10.0L, std::floor(std::log10(raw)));
-    for (const long double f : {1.0L, 2.0L, 5.0L})
-        if (raw <= f * decade)
-            return f * decade;
-    return 10 * decade;
-}
+QString General(long double v, int precision) { return GeneralText(v, precision); }
 
 QString LevelName(int n) { return QStringLiteral("n = %1").arg(n); }
 
@@ -91,7 +81,7 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
     }
     top += 2 * textHeight + 6;
     const int bottom = h - 2 * textHeight - 10;
-    const long double step = TickStep(-c.bottom);
+    const long double step = EnergyTickStep(-c.bottom);
     int tickWidth = 0;
     for (int k = 0; -step * k >= c.bottom; ++k)
         tickWidth = std::max(tickWidth, canvas.TextExtent(General(-step * k, 6)).width());
@@ -103,19 +93,7 @@ void PaintComparison(vcl::TCustomCanvas &canvas, QSize size, const TComparison &
         return top + static_cast<int>(std::lround(static_cast<double>(e / c.bottom) * (bottom - top)));
     };
 
-    canvas.MoveTo(axisX, top - 5);
-    canvas.LineTo(axisX, bottom + 1);
-    canvas.TextOut(axisX + 8, top - textHeight - 4, QStringLiteral("E / Z² in eV"));
-    for (int k = 0;; ++k) {
-        const long double e = -step * k;
-        if (e < c.bottom)
-            break;
-        const int y = row(e);
-        canvas.MoveTo(axisX - 6, y);
-        canvas.LineTo(axisX + 1, y);
-        const QString label = General(e, 6);
-        canvas.TextOut(axisX - 10 - canvas.TextExtent(label).width(), y - textHeight / 2, label);
-    }
+    PaintEnergyAxis(canvas, axisX, top, bottom, textHeight, QStringLiteral("E / Z² in eV"), step, c.bottom, row);
 
     // One column per element: its bands on the left, their names on the
     // right, spread so that none overlaps another; the names are set last,

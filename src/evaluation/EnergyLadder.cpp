@@ -13,10 +13,16 @@
 
 namespace {
 
-QString General(long double v, int precision) { return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, 2)); }
+QString General(long double v, int precision) { return GeneralText(v, precision); }
 
-// A tick step of 1, 2 or 5 times a power of ten giving 4 to 10 ticks over span.
-long double TickStep(long double span)
+} // namespace
+
+QString GeneralText(long double v, int precision)
+{
+    return QString::fromStdString(rtl::FloatToStrGeneral(v, precision, 2));
+}
+
+long double EnergyTickStep(long double span)
 {
     const long double raw = span / 6;
     const long double decade = std::pow(10.0L, std::floor(std::log10(raw)));
@@ -26,7 +32,24 @@ long double TickStep(long double span)
     return 10 * decade;
 }
 
-} // namespace
+void PaintEnergyAxis(vcl::TCustomCanvas &canvas, int axisX, int top, int bottom, int textHeight,
+                     const QString &caption, long double step, long double lowest,
+                     const std::function<int(long double)> &row)
+{
+    canvas.MoveTo(axisX, top - 5);
+    canvas.LineTo(axisX, bottom + 1);
+    canvas.TextOut(axisX + 8, top - textHeight - 4, caption);
+    for (int k = 0;; ++k) {
+        const long double e = -step * k;
+        if (e < lowest)
+            break;
+        const int y = row(e);
+        canvas.MoveTo(axisX - 6, y);
+        canvas.LineTo(axisX + 1, y);
+        const QString label = GeneralText(e, 6);
+        canvas.TextOut(axisX - 10 - canvas.TextExtent(label).width(), y - textHeight / 2, label);
+    }
+}
 
 QString LevelLabel(int z, int n)
 {
@@ -108,20 +131,8 @@ void PaintLadder(vcl::TCustomCanvas &canvas, QSize size, const TLadder &l)
     };
 
     // Axis with ticks: 0 at the top, the lowest try at the bottom.
-    canvas.MoveTo(axisX, top - 5);
-    canvas.LineTo(axisX, bottom + 1);
-    canvas.TextOut(axisX + 8, top - textHeight - 4, QStringLiteral("E in eV"));
-    const long double step = TickStep(-l.bottom);
-    for (int k = 0;; ++k) {
-        const long double e = -step * k;
-        if (e < l.bottom)
-            break;
-        const int y = row(e);
-        canvas.MoveTo(axisX - 6, y);
-        canvas.LineTo(axisX + 1, y);
-        const QString label = General(e, 6);
-        canvas.TextOut(axisX - 10 - canvas.TextExtent(label).width(), y - textHeight / 2, label);
-    }
+    PaintEnergyAxis(canvas, axisX, top, bottom, textHeight, QStringLiteral("E in eV"), EnergyTickStep(-l.bottom),
+                    l.bottom, row);
 
     // Bands under the marks, at least 3 pixels high.
     struct Label {

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 inline constexpr vcl::TColor kPsiEndsUp = vcl::clRed;
@@ -47,6 +48,16 @@ TLadder MakeLadder(const std::vector<model::TrialEntry> &entries, const std::vec
                    int z, const QString &element, bool exactLevels);
 
 void PaintLadder(vcl::TCustomCanvas &canvas, QSize size, const TLadder &ladder);
+
+// The energy axis the ladder and the comparison of the elements share: a
+// number in the general format, a tick step of 1, 2 or 5 times a power of
+// ten giving 4 to 10 ticks over span, and the axis from 0 at top down to
+// lowest at bottom with its caption and ticks, row mapping an energy.
+QString GeneralText(long double v, int precision);
+long double EnergyTickStep(long double span);
+void PaintEnergyAxis(vcl::TCustomCanvas &canvas, int axisX, int top, int bottom, int textHeight,
+                     const QString &caption, long double step, long double lowest,
+                     const std::function<int(long double)> &row);
 
 // What the picture shows, in words: its text description.
 QString DescribeLadder(const TLadder &ladder);
