@@ -2,6 +2,7 @@
 // in a process of its own, headless or with no display at all (over ssh).
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestStart : public QObject {
@@ -30,6 +31,10 @@ Run Start(const QStringList &arguments, bool display = true)
         env.remove(QString::fromLatin1(name));
     if (display)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Folders of its own: no session of the user's is offered or written.
+    const QTemporaryDir home;
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(WASSERSTOFF_EXECUTABLE), arguments);
     Run r;
