@@ -584,6 +584,26 @@
         <source>Konvergenzuntersuchung %1 %</source>
         <translation>Convergence study %1 %</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Erste Zeile.</source>
+        <translation>First row.</translation>
+    </message>
+    <message>
+        <source>Letzte Zeile.</source>
+        <translation>Last row.</translation>
+    </message>
+    <message>
+        <source>Erste Spalte.</source>
+        <translation>First column.</translation>
+    </message>
+    <message>
+        <source>Letzte Spalte.</source>
+        <translation>Last column.</translation>
+    </message>
 </context>
 <context>
     <name>TCommandLine</name>

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QTabBar>
@@ -323,30 +324,23 @@ bool MisleadsScreenReaders(QAccessibleEvent *event)
     return qobject_cast<QAbstractItemView *>(widget) && !widget->hasFocus();
 }
 
-namespace {
-
-// A window told active once is not told so again: a screen reader takes a
-// repeat, sent as a box opens over it, for a window that is not active.
-bool Repeats(QAccessibleEvent *event)
+// At a box's opening Qt's state change comes before the change has
+// settled: the window behind the box would be told active once more, and
+// the box's focus taken for a focus in a window that is not active.
+bool TellsActivation(QAccessibleEvent *event)
 {
     if (event->type() != QAccessible::StateChanged ||
         !static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().active)
         return false;
-    static QHash<QObject *, bool> told;
-    QAccessibleInterface *iface = event->accessibleInterface();
-    const bool active = iface && iface->state().active;
-    const auto it = told.constFind(event->object());
-    if (it != told.cend() && it.value() == active)
-        return true;
-    if (it == told.cend() && event->object())
-        QObject::connect(event->object(), &QObject::destroyed, [o = event->object()] { told.remove(o); });
-    told.insert(event->object(), active);
-    return false;
+    auto *widget = qobject_cast<QWidget *>(event->object());
+    return widget ? widget->isWindow() : qobject_cast<QWindow *>(event->object()) != nullptr;
 }
+
+namespace {
 
 void Guard(QAccessibleEvent *event)
 {
-    if (MisleadsScreenReaders(event) || Repeats(event))
+    if (MisleadsScreenReaders(event) || TellsActivation(event))
         return;
     if (event->type() == QAccessible::NameChanged)
         if (auto it = Watched().constFind(event->object()); it != Watched().cend()) {

@@ -34,6 +34,11 @@ void WatchAccessibleName(QObject *object, std::function<void()> changed);
 // focus event from a hidden control or an item view without the focus.
 bool MisleadsScreenReaders(QAccessibleEvent *event);
 
+// Whether event is Qt's state change for a window's activation, which is
+// kept from a screen reader: the bridge tells it from the window's own
+// activation events, and Qt's state change can be stale.
+bool TellsActivation(QAccessibleEvent *event);
+
 // Tests: where the events that pass go instead of the platform's bridge
 // (none: the bridge).
 void SetAccessibilityEventSink(std::function<void(QAccessibleEvent *event)> sink);

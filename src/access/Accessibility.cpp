@@ -19,10 +19,12 @@
 #include <vcl/Forms.h>
 #include <vcl/StdCtrls.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -61,8 +63,40 @@ public:
     }
 };
 
+// On this desktop Qt names a choice box by its entry, and a screen reader
+// says the box's label in place of the name when it has one: the entry
+// then goes unsaid. The name is the box's own name and its entry, and no
+// label stands in for it; a new entry renames the box, which is read out.
+class TChoiceAccessible : public QAccessibleWidget {
+public:
+    explicit TChoiceAccessible(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *box = static_cast<const QComboBox *>(widget());
+        if (t == QAccessible::Name)
+            return SpeakableName(
+                QCoreApplication::translate("TAccessibility", "%1, %2").arg(box->accessibleName(), box->currentText()));
+        if (t == QAccessible::Value)
+            return box->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto all = QAccessibleWidget::relations(match);
+        all.removeIf([](const auto &r) { return r.second & QAccessible::Label; });
+        return all;
+    }
+};
+
 QAccessibleInterface *Factory(const QString &className, QObject *object)
 {
+    // Only the plain boxes the program names; an editable box says its
+    // entry as text, and the file dialog's boxes are Qt's own.
+    if (auto *box = qobject_cast<QComboBox *>(object);
+        box && className == QLatin1String("QComboBox") && !box->isEditable() && !box->accessibleName().isEmpty())
+        return new TChoiceAccessible(box);
     if (auto *picture = qobject_cast<vcl::TImage *>(object); picture && className == QLatin1String("vcl::TImage"))
         return new TPictureAccessible(picture);
     // Announcements are read out, as notifications are.
@@ -113,6 +147,41 @@ int PageStep(const QKeyEvent *key)
     if (key->key() == Qt::Key_Tab)
         return mods & Qt::ShiftModifier ? -1 : +1;
     return 0;
+}
+
+// An arrow key that cannot move on in a table moves nothing a screen reader
+// would read: it is told where the table ends. Empty for any other key.
+QString TableEdge(const QAbstractItemView *view, const QKeyEvent *key)
+{
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !view->hasFocus() || !view->model())
+        return {};
+    const QModelIndex at = view->currentIndex();
+    if (!at.isValid())
+        return {};
+    const auto *table = qobject_cast<const QTableView *>(view);
+    const auto shown = [&](int row, int column) {
+        return !table || (row >= 0 ? !table->isRowHidden(row) : !table->isColumnHidden(column));
+    };
+    // Whether a row (column) that shows lies from `from` on in direction step.
+    const auto more = [&](bool rows, int from, int step) {
+        const int count = rows ? view->model()->rowCount() : view->model()->columnCount();
+        for (int k = from + step; k >= 0 && k < count; k += step)
+            if (rows ? shown(k, -1) : shown(-1, k))
+                return true;
+        return false;
+    };
+    switch (key->key()) {
+    case Qt::Key_Up:
+        return more(true, at.row(), -1) ? QString() : QCoreApplication::translate("TAccessibility", "Erste Zeile.");
+    case Qt::Key_Down:
+        return more(true, at.row(), +1) ? QString() : QCoreApplication::translate("TAccessibility", "Letzte Zeile.");
+    case Qt::Key_Left:
+        return more(false, at.column(), -1) ? QString() : QCoreApplication::translate("TAccessibility", "Erste Spalte.");
+    case Qt::Key_Right:
+        return more(false, at.column(), +1) ? QString() : QCoreApplication::translate("TAccessibility", "Letzte Spalte.");
+    default:
+        return {};
+    }
 }
 
 QString RowsText(int rows)
@@ -294,6 +363,9 @@ bool TAccessibility::eventFilter(QObject *watched, QEvent *event)
             SwitchPage(step);
             return true;
         }
+        if (auto *view = qobject_cast<QAbstractItemView *>(watched); view && view->window() == FWindow.window)
+            if (const QString edge = TableEdge(view, key); !edge.isEmpty())
+                FAnnouncer->Announce(edge);
     }
     auto *picture = qobject_cast<vcl::TImage *>(watched);
     if (!picture)

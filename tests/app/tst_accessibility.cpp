@@ -22,11 +22,13 @@
 #include <QAccessibleWidget>
 #include <QProgressBar>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -115,7 +117,10 @@ private slots:
     void descriptionBeforeAnyRun();
     void runsAreAnnouncedOnce();
     void focusEventsComeFromTheFocusOnly();
+    void activationIsLeftToTheBridge();
+    void choiceBoxSaysItsEntry();
     void studyIsAnnounced();
+    void tableEdgesAreSaid();
 
     void tabChainOfEachPage_data();
     void tabChainOfEachPage();
@@ -426,6 +431,44 @@ void TestAccessibility::runsAreAnnouncedOnce()
 
 // Qt's tables tell a new current cell as focused, on a hidden page too: a
 // screen reader then reads numbers from nowhere. Such events stay here.
+// The bridge tells a window's activation from the window's own events; the
+// state change Qt sends besides can be stale (a box opening over the
+// window) and never reaches a screen reader. Other state changes do.
+void TestAccessibility::activationIsLeftToTheBridge()
+{
+    TForm1 &f = *fx.form;
+    fx.ShowCalculator();
+    QAccessible::State active;
+    active.active = true;
+    QAccessible::State checked;
+    checked.checked = true;
+    const struct {
+        QObject *object;
+        QAccessible::State state;
+        bool kept;
+    } cases[] = {{&f, active, true}, {f.windowHandle(), active, true}, {f.Panel1, active, false}, {&f, checked, false}};
+    for (const auto &c : cases) {
+        QAccessibleStateChangeEvent change(c.object, c.state);
+        QCOMPARE(vcl::TellsActivation(&change), c.kept);
+    }
+}
+
+// Qt names a choice box by its entry and a screen reader says the label
+// in its place: the box names itself and its entry, and follows a choice.
+void TestAccessibility::choiceBoxSaysItsEntry()
+{
+    TForm1 &f = *fx.form;
+    fx.AutomaticThenManual(0, QStringLiteral("-13,6057"));
+    QComboBox *box = f.Evaluation()->ElementBox();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Element der Auswertung, H"));
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("H"));
+    QVERIFY(iface->relations(QAccessible::Label).isEmpty());
+    box->setCurrentIndex(1);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Element der Auswertung, He +"));
+}
+
 void TestAccessibility::focusEventsComeFromTheFocusOnly()
 {
     TForm1 &f = *fx.form;
@@ -483,6 +526,39 @@ void TestAccessibility::studyIsAnnounced()
     QVERIFY(page.StudyStatus()->text().startsWith(QStringLiteral("Fertig nach")));
     QCOMPARE(QAccessible::queryAccessibleInterface(page.StudyStatus())->text(QAccessible::Name),
              page.StudyStatus()->text());
+}
+
+// An arrow key at a table's edge moves nothing a screen reader would read;
+// the edge is said instead, and a key that moves says nothing more.
+void TestAccessibility::tableEdgesAreSaid()
+{
+    TForm1 &f = *fx.form;
+    TWindowDriver &drv = *fx.window;
+    for (const char *energy : {"-14", "-13"}) {
+        drv.TypeEnergy(QString::fromUtf8(energy));
+        drv.PressAutomatic();
+    }
+    drv.OpenLog();
+    QApplication::processEvents();
+    QTableView *table = f.TrialLog()->Table();
+    table->setFocus();
+    const auto *announcer = f.findChild<TAnnouncer *>();
+    const int last = table->model()->columnCount() - 1;
+    const struct {
+        int row, column;
+        Qt::Key key;
+        const char *said; // nullptr: the key moves
+    } cases[] = {{0, 0, Qt::Key_Up, "Erste Zeile."},   {1, 0, Qt::Key_Down, "Letzte Zeile."},
+                 {0, 0, Qt::Key_Left, "Erste Spalte."}, {0, last, Qt::Key_Right, "Letzte Spalte."},
+                 {0, 0, Qt::Key_Down, nullptr},         {0, 0, Qt::Key_Right, nullptr}};
+    for (const auto &c : cases) {
+        table->setCurrentIndex(table->model()->index(c.row, c.column));
+        const int before = announcer->Count();
+        QTest::keyClick(table, c.key);
+        QCOMPARE(announcer->Count(), before + (c.said ? 1 : 0));
+        if (c.said)
+            QCOMPARE(announcer->Text(), QString::fromUtf8(c.said));
+    }
 }
 
 // Tab from the page's tabs, round to them again. Hidden controls (the
