@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QAccessible>
+#include <QAccessibleObject>
+#include <QApplication>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QWindow>
@@ -271,10 +273,51 @@ private:
     QPointer<QAction> FAction;
 };
 
+// Qt leaves pop-up windows out of the application's children. A screen
+// reader then takes an open menu for an object that is gone and never
+// says that a menu opened: open menus count among the children.
+class TApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override { return QAccessibleApplication::childCount() + int(OpenMenus().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const int windows = QAccessibleApplication::childCount();
+        if (index < windows)
+            return QAccessibleApplication::child(index);
+        const std::vector<QMenu *> menus = OpenMenus();
+        const auto k = static_cast<std::size_t>(index - windows);
+        return k < menus.size() ? QAccessible::queryAccessibleInterface(menus[k]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (const int index = QAccessibleApplication::indexOfChild(child); index >= 0)
+            return index;
+        const std::vector<QMenu *> menus = OpenMenus();
+        for (std::size_t k = 0; k < menus.size(); ++k)
+            if (child && child->object() == menus[k])
+                return QAccessibleApplication::childCount() + int(k);
+        return -1;
+    }
+
+private:
+    static std::vector<QMenu *> OpenMenus()
+    {
+        std::vector<QMenu *> menus;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible() && !menu->parentWidget())
+                menus.push_back(menu);
+        return menus;
+    }
+};
+
 // --- the factory -----------------------------------------------------------
 
 QAccessibleInterface *Factory(const QString &className, QObject *object)
 {
+    if (object == qApp && className == QLatin1String("QApplication"))
+        return new TApplicationAccessible;
     auto *widget = qobject_cast<QWidget *>(object);
     // The window a screen reader takes for the application's: active or not.
     if (className == QLatin1String("vcl::TForm") && widget && widget->isWindow())

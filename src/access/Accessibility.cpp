@@ -398,6 +398,8 @@ void TAccessibility::OpenMenuAt(vcl::TImage *picture)
             menu->setActiveAction(entry);
             break;
         }
+    // Screen readers name the entry but not the menu it lies in.
+    FAnnouncer->Announce(menu->accessibleName());
 }
 
 QString TAccessibility::LastAnnouncement() const { return FAnnouncer->Text(); }

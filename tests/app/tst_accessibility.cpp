@@ -684,6 +684,8 @@ void TestAccessibility::menuKeysOpenThePictureMenu()
                 entries << a->text();
         QVERIFY2(entries.startsWith(QStringLiteral("Bild speichern")), qPrintable(entries.join('|')));
         QCOMPARE(entries.contains(QStringLiteral("Werte speichern …")), picture == &drv.WPlot());
+        // Screen readers name the first entry, not the menu: it is said.
+        QCOMPARE(f.Accessibility()->LastAnnouncement(), QStringLiteral("Bildmenü"));
         QTest::keyClick(f.Menu(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }
@@ -766,6 +768,14 @@ void TestAccessibility::pictureMenuTellsKeysAndState()
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu);
     QCOMPARE(iface->role(), QAccessible::PopupMenu);
     QVERIFY(!iface->text(QAccessible::Name).isEmpty());
+    // The open menu is a child of the application, where a screen reader
+    // finds it; once closed it is none.
+    QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
+    QCOMPARE(iface->parent(), app);
+    const int index = app->indexOfChild(iface);
+    QVERIFY(index >= 0);
+    QCOMPARE(app->child(index), iface);
+    QCOMPARE(index, app->childCount() - 1);
     const QString keys[] = {QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText),
                             QKeySequence(Qt::CTRL | Qt::Key_C).toString(QKeySequence::NativeText),
                             QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText)};
@@ -791,6 +801,8 @@ void TestAccessibility::pictureMenuTellsKeysAndState()
     QVERIFY(entry->state().checked);
     QVERIFY(entry->text(QAccessible::Description).isEmpty());
     menu->hide();
+    QCOMPARE(app->indexOfChild(iface), -1);
+    QCOMPARE(app->childCount(), index);
 }
 
 // The real boxes, not the test's responder: Escape is "Nein" and closes
