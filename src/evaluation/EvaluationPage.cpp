@@ -239,13 +239,13 @@ void TEvaluationPage::Build()
     FSide->setWidgetResizable(true);
     FSide->setWidget(side);
     // The convergence picture under the ladder: the column of the tables
-    // has no height to spare for it.
+    // has no height to spare for it. The ladder's labels need the more.
     auto *pictures = new QHBoxLayout;
     pictures->addWidget(FLadder, 3);
     pictures->addWidget(FComparison, 2);
     auto *left = new QVBoxLayout;
-    left->addLayout(pictures, 3);
-    left->addWidget(FStudyPicture, 2);
+    left->addLayout(pictures, 2);
+    left->addWidget(FStudyPicture, 1);
     auto *middle = new QHBoxLayout;
     middle->addLayout(left, 5);
     middle->addWidget(FSide, 4);
