@@ -760,13 +760,13 @@ void TestEvaluationPage::fourRowsAtEverySize()
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t));
         QVERIFY(t->model()->rowCount() > 4);
         QCOMPARE(t->rowViewportPosition(0), 0);
-        const int bottom = t->viewport()->y() + t->rowViewportPosition(3) + t->rowHeight(3);
         const int fourth = t->rowViewportPosition(3) + t->rowHeight(3);
         QVERIFY2(fourth <= t->viewport()->height(), qPrintable(QStringLiteral("%1: the fourth row ends at %2 of %3")
                                                                    .arg(t->objectName())
                                                                    .arg(fourth)
                                                                    .arg(t->viewport()->height())));
-        const QRect rows(0, 0, t->width(), bottom);
+        // The header and the four rows, as the page shows them.
+        const QRect rows(0, 0, t->width(), t->viewport()->y() + fourth);
         QVERIFY2(ShownOn(page, t, rows).size() == rows.size(), qPrintable(t->objectName()));
     };
     fourRows(Page().BracketTable(), Page().Comparison());
