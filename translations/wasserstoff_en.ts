@@ -785,6 +785,10 @@ and shows the probability W(r) or the wave function ψ(r).</translation>
         <source>Energieleiter </source>
         <translation>Energy ladder </translation>
     </message>
+    <message>
+        <source>Tabellen der Auswertung</source>
+        <translation>Analysis tables</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

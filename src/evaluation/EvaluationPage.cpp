@@ -15,6 +15,7 @@
 #include <vcl/Dialogs.h>
 #include <vcl/Forms.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -25,6 +26,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QThread>
@@ -59,6 +61,14 @@ QTableView *MakeTable(QWidget *parent, const QString &objectName, QAbstractItemM
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
+
+// Wraps its text in the lines it is given: a longer text never asks the
+// column for more height than its least, nor makes the column scroll.
+class TLinesLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
+};
 
 } // namespace
 
@@ -103,8 +113,11 @@ void TEvaluationPage::Build()
     FComparison->SetName(tr("Vergleich_der_Elemente", "file name"));
     FComparison->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto *bracketLabel = new QLabel(tr("Eingegrenzte Eigenwerte (alle Elemente):"), this);
-    FBracketTable = Named(MakeTable(this, QStringLiteral("BracketTable"), FBrackets, 2),
+    // The tables and the study's controls, in a column that scrolls where
+    // the window is too low for both tables to show four rows.
+    auto *side = new QWidget(this);
+    auto *bracketLabel = new QLabel(tr("Eingegrenzte Eigenwerte (alle Elemente):"), side);
+    FBracketTable = Named(MakeTable(side, QStringLiteral("BracketTable"), FBrackets, 2),
                           tr("Eingegrenzte Eigenwerte"),
                           tr("jedes Intervall des Protokolls, das Eigenwerte einschließt"));
     bracketLabel->setBuddy(FBracketTable);
@@ -113,7 +126,7 @@ void TEvaluationPage::Build()
     FBracketTable->horizontalHeader()->setDefaultAlignment(Qt::Alignment::fromInt(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
 
     // The study's controls in one area, which the school can switch off.
-    FStudyArea = new QWidget(this);
+    FStudyArea = new QWidget(side);
     FStudyArea->setObjectName(QStringLiteral("StudyArea"));
     QWidget *area = FStudyArea;
     FStudyHeading = Named(new QLabel(area), tr("Konvergenzuntersuchung für"));
@@ -131,7 +144,7 @@ void TEvaluationPage::Build()
     FProgress->setRange(0, 1000);
     FProgress->setValue(0);
     FProgress->setTextVisible(false);
-    FStudyStatus = Named(new QLabel(area), tr("Stand der Konvergenzuntersuchung"));
+    FStudyStatus = Named(new TLinesLabel(area), tr("Stand der Konvergenzuntersuchung"));
     FStudyStatus->setTextFormat(Qt::PlainText);
     FStudyStatus->setWordWrap(true);
     // Two lines always: a longer or shorter status never moves the rest.
@@ -143,7 +156,7 @@ void TEvaluationPage::Build()
     // more rows than show.
     FStudyTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FStudyTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FStudyPicture = Named(new TDrawnPicture(area), tr("Fehler über der Schrittzahl"),
+    FStudyPicture = Named(new TDrawnPicture(this), tr("Fehler über der Schrittzahl"),
                           tr("Rechtsklick: Bild speichern, kopieren, drucken"));
     FStudyPicture->SetName(tr("Konvergenz", "file name"));
     FStudyPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -207,22 +220,35 @@ void TEvaluationPage::Build()
     save->addStretch();
     auto *study = new QVBoxLayout(FStudyArea);
     study->setContentsMargins(0, 0, 0, 0);
+    study->setSpacing(4);
     study->addWidget(FStudyHeading);
     study->addLayout(studyButtons);
     study->addWidget(FStudyStatus);
-    study->addWidget(FStudyTable, 2);
-    study->addWidget(FStudyPicture, 3);
+    study->addWidget(FStudyTable, 1);
     study->addLayout(save);
-    auto *right = new QVBoxLayout;
+    auto *right = new QVBoxLayout(side);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(bracketLabel);
-    right->addWidget(FBracketTable, 3);
-    right->addWidget(FStudyArea, 5);
+    right->addWidget(FBracketTable, 1);
+    right->addWidget(FStudyArea, 1);
+    FSide = Named(new QScrollArea(this), tr("Tabellen der Auswertung"));
+    FSide->setObjectName(QStringLiteral("EvaluationTables"));
+    FSide->setFrameShape(QFrame::NoFrame);
+    FSide->setFocusPolicy(Qt::NoFocus); // its controls are the Tab stops
+    FSide->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FSide->setWidgetResizable(true);
+    FSide->setWidget(side);
+    // The convergence picture under the ladder: the column of the tables
+    // has no height to spare for it. The ladder's labels need the more.
     auto *pictures = new QHBoxLayout;
     pictures->addWidget(FLadder, 3);
     pictures->addWidget(FComparison, 2);
+    auto *left = new QVBoxLayout;
+    left->addLayout(pictures, 2);
+    left->addWidget(FStudyPicture, 1);
     auto *middle = new QHBoxLayout;
-    middle->addLayout(pictures, 5);
-    middle->addLayout(right, 4);
+    middle->addLayout(left, 5);
+    middle->addWidget(FSide, 4);
     auto *foot = new QHBoxLayout;
     if (FExactValuesBox) {
         foot->addWidget(FExactValuesBox);
@@ -239,16 +265,30 @@ void TEvaluationPage::Build()
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    // A control the focus goes to shows whole where the column scrolls, a
+    // table with its header, not only its current cell.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !FSide->widget()->isAncestorOf(now))
+            return;
+        const QPoint centre = now->mapTo(FSide->widget(), now->rect().center());
+        FSide->ensureVisible(centre.x(), centre.y(), now->width() / 2, now->height() / 2);
+    });
+
+    if (isVisible())
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->show();
+    FStudyArea->setVisible(StudyAllowed());
     FLastDefault = FCalculation.Element();
     FElementBox->setCurrentIndex(FLastDefault - 1);
     Refresh();
     RefreshStudyProgress();
-    FStudyArea->setVisible(StudyAllowed());
-    if (isVisible())
-        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (child != FStudyArea || StudyAllowed())
-                child->show();
+    // At least four rows show: the header, four rows and the frame.
+    FStudyTable->setMinimumHeight(FStudyTable->horizontalHeader()->sizeHint().height() +
+                                  4 * FStudyTable->verticalHeader()->defaultSectionSize() +
+                                  2 * FStudyTable->frameWidth());
     layout->activate();
+    // Never narrower than its controls, with room for its scroll bar.
+    FSide->setMinimumWidth(side->minimumSizeHint().width() + FSide->verticalScrollBar()->sizeHint().width());
     if (OnBuild)
         OnBuild(this);
 }
@@ -473,7 +513,7 @@ void TEvaluationPage::RefreshStudy()
     FStudyTable->setAccessibleDescription(heading);
     FStudySaveButton->setEnabled(shown != nullptr);
     FStudyPicture->SetName(shown ? texts::StudyFileName(shown->bracket) : tr("Konvergenz", "file name"));
-    const bool picture = ExactValuesShown();
+    const bool picture = StudyAllowed() && ExactValuesShown();
     FStudyPicture->setVisible(picture);
     if (picture) {
         FStudyPicture->Redraw();

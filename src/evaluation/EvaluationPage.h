@@ -22,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QScrollArea;
 class QTableView;
 class QTimer;
 class TBracketTable;
@@ -119,6 +120,8 @@ private:
     TDrawnPicture *FLadder = nullptr;
     TDrawnPicture *FComparison = nullptr;
     QTableView *FBracketTable = nullptr;
+    // The tables and the study's controls.
+    QScrollArea *FSide = nullptr;
     QWidget *FStudyArea = nullptr;
     QLabel *FStudyHeading = nullptr;
     QCheckBox *FExactValuesBox = nullptr;

@@ -20,6 +20,7 @@
 #include <texts/Texts.h>
 #include <protocol/TrialLogPage.h>
 #include <export/UMyPopupmenu.h>
+#include <projector/Zoom.h>
 
 #include <vcl/ExtDlgs.h>
 
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 
 namespace {
@@ -83,6 +85,16 @@ struct SchoolFile {
             qunsetenv("XDG_CONFIG_DIRS");
     }
 };
+
+// The part of r (in w) that shows on top, as top's rectangle: what every
+// widget between cuts off.
+QRect ShownOn(QWidget *top, QWidget *w, QRect r)
+{
+    for (; w && w != top; w = w->parentWidget())
+        r = r.intersected(w->rect()).translated(w->pos());
+    return r.intersected(top->rect());
+}
+QRect ShownOn(QWidget *top, QWidget *w) { return ShownOn(top, w, w->rect()); }
 
 // Rows without their padding, so only pixels count.
 QByteArray BitmapDigest(const QImage &image)
@@ -130,6 +142,8 @@ private slots:
     void pins();
     void bracketTableFits_data();
     void bracketTableFits();
+    void fourRowsAtEverySize_data();
+    void fourRowsAtEverySize();
     void studyBelongsToItsBracket();
     void studyKeysAndTabStops();
     void studyLocked_data();
@@ -704,6 +718,74 @@ void TestEvaluationPage::bracketTableFits()
     QCOMPARE(t->Cover()->model(), t->model());
     QCOMPARE(t->Cover()->selectionModel(), t->selectionModel());
     QCOMPARE(t->Cover()->focusPolicy(), Qt::NoFocus);
+}
+
+// Windows as large as the screens at the factors the zoom rule gives
+// (logical pixels: a factor only makes them fewer), and the least window.
+void TestEvaluationPage::fourRowsAtEverySize_data()
+{
+    QTest::addColumn<QSize>("window");
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 720), QSize(1600, 1000), QSize(1920, 1080)})
+        for (double last = 0; const double zoom : {1.0, 1.5, 3.0}) {
+            const double factor = FittingZoom(zoom, screen, screen);
+            if (factor == std::exchange(last, factor))
+                continue; // lowered to the one before
+            const QSize window(qRound(screen.width() / factor), qRound(screen.height() / factor));
+            QTest::addRow("%dx%d at %g", screen.width(), screen.height(), factor) << window;
+        }
+    QTest::newRow("least window") << kLeastWindow;
+}
+
+// With a finished study and its picture, each table shows its header and
+// four whole rows when the keys bring the focus to it; the pictures keep
+// a useful size, and nothing lies on another.
+void TestEvaluationPage::fourRowsAtEverySize()
+{
+    QFETCH(QSize, window);
+    w.SetUp();
+    w.form->setWindowState(Qt::WindowNoState);
+    w.form->resize(window);
+    ThreeElements();
+    ShowPage();
+    QCOMPARE(w.form->size(), window);
+    QTest::mouseClick(Page().ExactValuesBox(), Qt::LeftButton);
+    Select1s();
+    RunStudy();
+    QApplication::processEvents();
+    QWidget *page = &Page();
+    const auto fourRows = [&](QTableView *t, QWidget *before) {
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t));
+        QVERIFY(t->model()->rowCount() > 4);
+        QCOMPARE(t->rowViewportPosition(0), 0);
+        const int fourth = t->rowViewportPosition(3) + t->rowHeight(3);
+        QVERIFY2(fourth <= t->viewport()->height(), qPrintable(QStringLiteral("%1: the fourth row ends at %2 of %3")
+                                                                   .arg(t->objectName())
+                                                                   .arg(fourth)
+                                                                   .arg(t->viewport()->height())));
+        // The header and the four rows, as the page shows them.
+        const QRect rows(0, 0, t->width(), t->viewport()->y() + fourth);
+        QVERIFY2(ShownOn(page, t, rows).size() == rows.size(), qPrintable(t->objectName()));
+    };
+    fourRows(Page().BracketTable(), Page().Comparison());
+    fourRows(Page().StudyTable(), Page().StudyButton());
+
+    const std::vector<QWidget *> pictures{Page().Ladder(), Page().Comparison(), Page().StudyPicture()};
+    for (QWidget *p : pictures) {
+        QVERIFY(p->isVisible());
+        QCOMPARE(ShownOn(page, p), QRect(p->mapTo(page, QPoint(0, 0)), p->size()));
+        QVERIFY2(p->width() >= 200 && p->height() >= 200,
+                 qPrintable(QStringLiteral("%1: %2x%3").arg(p->accessibleName()).arg(p->width()).arg(p->height())));
+    }
+    std::vector<QWidget *> all = pictures;
+    all.insert(all.end(), {Page().BracketTable(), Page().StudyTable(), Page().StudyButton(), Page().StudySaveButton(),
+                           Page().StudyStatus(), Page().ExactValuesBox()});
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = i + 1; j < all.size(); ++j)
+            QVERIFY2(!ShownOn(page, all[i]).intersects(ShownOn(page, all[j])),
+                     qPrintable(all[i]->accessibleName() + QStringLiteral(" / ") + all[j]->accessibleName()));
 }
 
 // Heading, rows, status, picture and file name belong to the bracket
