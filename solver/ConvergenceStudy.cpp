@@ -97,7 +97,9 @@ public:
                     add(e);
             // No guess yet: the tree below the bracket, level by level.
             std::vector<std::tuple<long double, long double, std::int32_t>> open{{FLower, FUpper, 0}};
-            for (std::size_t k = 0; k < open.size() && static_cast<int>(out.size()) < budget; ++k) {
+            // (A bracket of no width at 0 would grow it for ever.)
+            const std::size_t most = 2 * static_cast<std::size_t>(budget);
+            for (std::size_t k = 0; k < open.size() && k < most && static_cast<int>(out.size()) < budget; ++k) {
                 const auto [a, b, depth] = open[k];
                 if (NarrowEnough(a, b, depth))
                     continue;

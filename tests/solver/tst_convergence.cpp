@@ -176,6 +176,7 @@ void TestConvergence::threadsEqualSequential_data()
     // 300 pm and 600 pm of range: at twice the range psi overflows.
     QTest::newRow("overflow") << StudyInput{1, -13.6057L, -13.0L, 3e-7L, 0.56419L, -1.06616e10L};
     QTest::newRow("no sign change") << StudyInput{1, -14.0L, -13.6057L, 3.9e-10L, 0.576409L, -1.08924e10L};
+    QTest::newRow("no width at 0") << StudyInput{1, 0.0L, 0.0L, 3.9e-10L, 0.56419L, -1.06616e10L};
 }
 
 void TestConvergence::threadsEqualSequential()
