@@ -1,6 +1,7 @@
 // The convergence study of the hydrogen 1s bracket a student gets with
 // "automatisch" at -13,6057 and -13 eV: eight bisections of up to 10^6
-// steps a run, on their threads and one after the other. Target: the whole
+// steps a run, one after the other and threaded (each bisection running
+// the midpoints it foresees at once, all rows on one pool). Target: the whole
 // study within a second, threaded within 1.3 times its lower bound: its
 // steps spread evenly over every core (BM_Bound, measured under the same
 // load of all cores, as the threaded study runs).
