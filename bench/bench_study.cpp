@@ -1,6 +1,7 @@
 // The convergence study of the hydrogen 1s bracket a student gets with
 // "automatisch" at -13,6057 and -13 eV: eight bisections of up to 10^6
-// steps a run, on their threads and one after the other. Target: the whole
+// steps a run, one after the other and threaded (each bisection running
+// the midpoints it foresees at once, all rows on one pool). Target: the whole
 // study within a second, threaded within 1.3 times its lower bound: its
 // steps spread evenly over every core (BM_Bound, measured under the same
 // load of all cores, as the threaded study runs).
@@ -24,13 +25,14 @@ void BM_Study(benchmark::State &state)
         benchmark::DoNotOptimize(solver::RunStudy(k1s, {}, {parallel}));
 }
 
-// One bisection of 10^6 steps a run, the study's longest.
+// One bisection of 10^6 steps a run, the study's longest, so many energies
+// at once.
 void BM_BisectMillion(benchmark::State &state)
 {
-    const int levels = static_cast<int>(state.range(0));
+    const int atOnce = static_cast<int>(state.range(0));
     const solver::RunInput base{k1s.lower, k1s.xmax, 1, 1000000, k1s.psi0, k1s.dpsi0};
     for (auto _ : state)
-        benchmark::DoNotOptimize(solver::Bisect(base, k1s.lower, k1s.upper, {}, levels));
+        benchmark::DoNotOptimize(solver::Bisect(base, k1s.lower, k1s.upper, {}, atOnce));
 }
 
 // The sequential study on every core at once, per core: what the threaded
@@ -55,5 +57,5 @@ void BM_Bound(benchmark::State &state)
 
 BENCHMARK(BM_Bound)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Study)->ArgName("parallel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BisectMillion)->ArgName("levels")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BisectMillion)->ArgName("atOnce")->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

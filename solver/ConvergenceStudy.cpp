@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace solver {
 
@@ -25,13 +30,6 @@ RunInput At(const RunInput &base, long double energy)
     in.energyEv = energy;
     return in;
 }
-
-// A node of the bisection tree below an interval: its midpoint and, once
-// run, the sign of psi at the end there (nullopt: the run overflowed).
-struct Node {
-    long double lo, hi, mid;
-    std::optional<int> sign;
-};
 
 } // namespace
 
@@ -60,124 +58,252 @@ std::optional<long double> EndPsi(const RunInput &in, std::stop_token stop)
     return psi;
 }
 
-StudyRow Bisect(const RunInput &base, long double lower, long double upper, std::stop_token stop, int levelsAtOnce,
-                std::atomic<std::int64_t> *stepsDone)
-{
-    StudyRow row;
-    row.steps = base.steps;
-    row.xmax = base.xmax;
-    const int levels = std::clamp(levelsAtOnce, 1, 6);
-    const auto count = [&](std::int64_t runs) {
-        if (stepsDone)
-            stepsDone->fetch_add(runs * base.steps, std::memory_order_relaxed);
-    };
-    const auto signAt = [&](long double e) -> std::optional<int> {
-        const std::optional<long double> psi = EndPsi(At(base, e), stop);
+namespace {
+
+// One bisection as a sequence of runs to be made: it hands out energies,
+// takes their psi at the end and descends exactly as one halving after the
+// other would, using a result only once bisection reaches its midpoint.
+class RowBisection {
+public:
+    RowBisection(const RunInput &base, long double lower, long double upper)
+        : FBase(base), FLower(lower), FUpper(upper), FLo(lower), FHi(upper)
+    {
+        FRow.steps = base.steps;
+        FRow.xmax = base.xmax;
+    }
+
+    const RunInput &Base() const { return FBase; }
+    bool Done() const { return FDone; }
+    bool Waiting() const { return FPending > 0; }
+    const StudyRow &Row() const { return FRow; }
+
+    // Runs whose results the descent has used since the last call.
+    std::int64_t TakeUsed() { return std::exchange(FUsed, 0); }
+
+    // Up to budget energies to run next; empty only when done or waiting.
+    std::vector<long double> Next(int budget)
+    {
+        std::vector<long double> out;
+        if (FDone || FPending > 0)
+            return out;
+        budget = std::max(1, budget);
+        const auto add = [&](long double e) {
+            if (!FPsi.contains(e) && std::find(out.begin(), out.end(), e) == out.end())
+                out.push_back(e);
+        };
+        if (!FEndsKnown) {
+            for (const long double e : {FLower, FUpper})
+                if (static_cast<int>(out.size()) < budget)
+                    add(e);
+            // No guess yet: the tree below the bracket, level by level.
+            std::vector<std::tuple<long double, long double, std::int32_t>> open{{FLower, FUpper, 0}};
+            // (A bracket of no width at 0 would grow it for ever.)
+            const std::size_t most = 2 * static_cast<std::size_t>(budget);
+            for (std::size_t k = 0; k < open.size() && k < most && static_cast<int>(out.size()) < budget; ++k) {
+                const auto [a, b, depth] = open[k];
+                if (NarrowEnough(a, b, depth))
+                    continue;
+                const long double mid = (a + b) / 2;
+                add(mid);
+                open.emplace_back(a, mid, depth + 1);
+                open.emplace_back(mid, b, depth + 1);
+            }
+        } else {
+            // The path towards the secant's root; a midpoint already run
+            // shows the way itself.
+            const long double fLo = *FPsi.at(FLo), fHi = *FPsi.at(FHi);
+            const long double guess = FLo + fLo / (fLo - fHi) * (FHi - FLo);
+            long double a = FLo, b = FHi;
+            for (std::int32_t depth = FHalvings; static_cast<int>(out.size()) < budget && !NarrowEnough(a, b, depth);
+                 ++depth) {
+                const long double mid = (a + b) / 2;
+                bool lowSide = mid < guess;
+                if (const auto known = FPsi.find(mid); known != FPsi.end()) {
+                    if (!known->second || SignOf(*known->second) == 0)
+                        break;
+                    lowSide = SignOf(*known->second) == FLoSign;
+                } else {
+                    add(mid);
+                }
+                (lowSide ? a : b) = mid;
+            }
+        }
+        FPending = static_cast<int>(out.size());
+        return out;
+    }
+
+    // psi at the end for an energy handed out (nullopt: the run overflowed).
+    void Take(long double energy, std::optional<long double> psi)
+    {
+        FPsi.emplace(energy, psi);
+        if (--FPending == 0)
+            Descend();
+    }
+
+private:
+    std::optional<int> SignAt(long double e) const
+    {
+        const std::optional<long double> psi = FPsi.at(e);
         if (!psi)
             return std::nullopt;
         return SignOf(*psi);
-    };
-
-    // Runs every node, one on this thread and the rest on their own.
-    const auto runAll = [&](std::vector<Node> &nodes) {
-        std::vector<std::exception_ptr> faults(nodes.size());
-        {
-            std::vector<std::jthread> helpers;
-            helpers.reserve(nodes.size());
-            for (std::size_t k = 1; k < nodes.size(); ++k)
-                helpers.emplace_back([&, k] {
-                    try {
-                        nodes[k].sign = signAt(nodes[k].mid);
-                    } catch (...) {
-                        faults[k] = std::current_exception();
-                    }
-                });
-            try {
-                nodes[0].sign = signAt(nodes[0].mid);
-            } catch (...) {
-                faults[0] = std::current_exception();
-            }
-        }
-        for (const std::exception_ptr &f : faults)
-            if (f)
-                std::rethrow_exception(f);
-    };
-
-    long double lo = lower, hi = upper;
-    std::vector<Node> ends{{lo, lo, lo, {}}, {hi, hi, hi, {}}};
-    if (levels > 1)
-        runAll(ends);
-    else
-        for (Node &e : ends)
-            e.sign = signAt(e.mid);
-    count(2);
-    if (!ends[0].sign || !ends[1].sign || *ends[0].sign == 0 || *ends[1].sign == 0 ||
-        *ends[0].sign == *ends[1].sign)
-        return row;
-    const int loSign = *ends[0].sign;
-
-    std::int32_t halvings = 0;
-    while (!NarrowEnough(lo, hi, halvings)) {
-        // The tree below [lo, hi], level by level, as far as bisection could
-        // still go: node k has its children at 2k + 1 and 2k + 2.
-        std::vector<Node> tree;
-        tree.push_back({lo, hi, (lo + hi) / 2, {}});
-        for (std::size_t first = 0, level = 1; level < static_cast<std::size_t>(levels); ++level) {
-            const std::size_t last = tree.size();
-            bool grew = false;
-            for (std::size_t k = first; k < last; ++k) {
-                const Node parent = tree[k];
-                const std::int32_t depth = halvings + static_cast<std::int32_t>(level);
-                for (const auto &[a, b] : {std::pair{parent.lo, parent.mid}, std::pair{parent.mid, parent.hi}}) {
-                    if (!NarrowEnough(a, b, depth))
-                        grew = true;
-                    tree.push_back({a, b, (a + b) / 2, {}});
-                }
-            }
-            first = last;
-            if (!grew) {
-                tree.resize(last);
-                break;
-            }
-        }
-        if (tree.size() > 1)
-            runAll(tree);
-        else
-            tree[0].sign = signAt(tree[0].mid);
-
-        // Down the tree as one halving after the other.
-        std::size_t k = 0;
-        std::int64_t used = 0;
-        while (k < tree.size() && !NarrowEnough(lo, hi, halvings)) {
-            const Node &node = tree[k];
-            ++used;
-            if (!node.sign) {
-                count(used);
-                return row;
-            }
-            ++halvings;
-            if (*node.sign == 0) {
-                lo = hi = node.mid;
-                break;
-            }
-            if (*node.sign == loSign) {
-                lo = node.mid;
-                k = 2 * k + 2;
-            } else {
-                hi = node.mid;
-                k = 2 * k + 1;
-            }
-        }
-        count(used);
-        if (lo == hi)
-            break;
     }
-    row.found = true;
-    row.energy = (lo + hi) / 2;
-    row.halvings = halvings;
-    return row;
+
+    void Descend()
+    {
+        if (!FEndsKnown) {
+            if (!FPsi.contains(FLower) || !FPsi.contains(FUpper))
+                return;
+            FEndsKnown = true;
+            FUsed += 2;
+            const std::optional<int> lo = SignAt(FLower), hi = SignAt(FUpper);
+            if (!lo || !hi || *lo == 0 || *hi == 0 || *lo == *hi) {
+                FDone = true;
+                return;
+            }
+            FLoSign = *lo;
+        }
+        while (!NarrowEnough(FLo, FHi, FHalvings)) {
+            const long double mid = (FLo + FHi) / 2;
+            if (!FPsi.contains(mid))
+                return;
+            ++FUsed;
+            const std::optional<int> sign = SignAt(mid);
+            if (!sign) {
+                FDone = true;
+                return;
+            }
+            ++FHalvings;
+            if (*sign == 0) {
+                FLo = FHi = mid;
+                break;
+            }
+            (*sign == FLoSign ? FLo : FHi) = mid;
+        }
+        FDone = true;
+        FRow.found = true;
+        FRow.energy = (FLo + FHi) / 2;
+        FRow.halvings = FHalvings;
+    }
+
+    RunInput FBase;
+    long double FLower, FUpper;
+    long double FLo, FHi;
+    std::int32_t FHalvings = 0;
+    int FLoSign = 0;
+    bool FEndsKnown = false;
+    bool FDone = false;
+    int FPending = 0;
+    std::int64_t FUsed = 0;
+    std::map<long double, std::optional<long double>> FPsi;
+    StudyRow FRow;
+};
+
+// Bisects every base on plan.workers threads (the calling one among them).
+// A free worker takes the run of most steps there is; a bisection hands out
+// its next batch once its last one is back, so a row's rounds follow one
+// another while the other rows fill the gaps.
+std::vector<StudyRow> BisectAll(const std::vector<RunInput> &bases, long double lower, long double upper,
+                                std::stop_token stop, StudyPlan plan, std::atomic<std::int64_t> *stepsDone)
+{
+    struct Job {
+        std::size_t row;
+        long double energy;
+    };
+    std::vector<RowBisection> rows;
+    rows.reserve(bases.size());
+    for (const RunInput &b : bases)
+        rows.emplace_back(b, lower, upper);
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<Job> jobs;
+    std::size_t unfinished = rows.size();
+    std::exception_ptr fault;
+
+    // With the lock held.
+    const auto handOut = [&](std::size_t k) {
+        RowBisection &row = rows[k];
+        if (stepsDone)
+            stepsDone->fetch_add(row.TakeUsed() * row.Base().steps, std::memory_order_relaxed);
+        if (row.Done()) {
+            --unfinished;
+            return;
+        }
+        for (const long double e : row.Next(plan.batch))
+            jobs.push_back({k, e});
+    };
+    const auto work = [&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return fault || unfinished == 0 || !jobs.empty(); });
+            if (fault || unfinished == 0)
+                return;
+            const auto pick = std::max_element(jobs.begin(), jobs.end(), [&](const Job &a, const Job &b) {
+                return rows[a.row].Base().steps < rows[b.row].Base().steps;
+            });
+            const Job job = *pick;
+            jobs.erase(pick);
+            const RunInput in = At(rows[job.row].Base(), job.energy);
+            lock.unlock();
+            std::optional<long double> psi;
+            std::exception_ptr failed;
+            try {
+                psi = EndPsi(in, stop);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            lock.lock();
+            if (failed) {
+                if (!fault)
+                    fault = failed;
+                wake.notify_all();
+                return;
+            }
+            rows[job.row].Take(job.energy, psi);
+            if (!rows[job.row].Waiting()) {
+                handOut(job.row);
+                wake.notify_all();
+            }
+        }
+    };
+
+    {
+        const std::lock_guard lock(mutex);
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            handOut(k);
+    }
+    {
+        std::vector<std::jthread> helpers;
+        for (int t = 1; t < plan.workers; ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    if (fault)
+        std::rethrow_exception(fault);
+    std::vector<StudyRow> out;
+    for (const RowBisection &row : rows)
+        out.push_back(row.Row());
+    return out;
 }
 
+} // namespace
+
+StudyRow Bisect(const RunInput &base, long double lower, long double upper, std::stop_token stop, int atOnce,
+                std::atomic<std::int64_t> *stepsDone)
+{
+    if (atOnce > 1)
+        return BisectAll({base}, lower, upper, stop, {atOnce, atOnce}, stepsDone).front();
+    // One run after the other on this thread: the reference.
+    RowBisection row(base, lower, upper);
+    while (!row.Done()) {
+        for (const long double e : row.Next(1))
+            row.Take(e, EndPsi(At(base, e), stop));
+        if (stepsDone)
+            stepsDone->fetch_add(row.TakeUsed() * base.steps, std::memory_order_relaxed);
+    }
+    return row.Row();
+}
 namespace {
 
 std::vector<RunInput> StudyRuns(const StudyInput &in)
@@ -193,15 +319,8 @@ std::vector<RunInput> StudyRuns(const StudyInput &in)
 
 StudyPlan PlanStudy(unsigned cores)
 {
-    cores = std::max(1U, cores);
-    // Two bisections of 10^6 steps, each on 2^L - 1 threads, and one more
-    // thread for the rest, as long as the cores hold them.
-    int levels = 1;
-    while (levels < 6 && 2 * ((1U << (levels + 1)) - 1) + 1 <= cores)
-        ++levels;
-    const int helpers = 2 * ((1 << levels) - 2);
-    const int workers = std::max(1, static_cast<int>(cores) - helpers);
-    return {std::min(workers, 2 * static_cast<int>(std::size(kStudySteps))), levels};
+    const int workers = static_cast<int>(std::max(1U, cores));
+    return {workers, std::max(1, (workers - 1) / 2)};
 }
 
 std::int64_t StudyStepsEstimate(const StudyInput &in)
@@ -222,43 +341,14 @@ std::optional<std::vector<StudyRow>> RunStudy(const StudyInput &in, std::stop_to
                                               std::atomic<std::int64_t> *progress)
 {
     const std::vector<RunInput> runs = StudyRuns(in);
-    std::vector<StudyRow> rows(runs.size());
+    std::vector<StudyRow> rows;
     try {
         if (!options.parallel) {
-            for (std::size_t k = 0; k < runs.size(); ++k)
-                rows[k] = Bisect(runs[k], in.lower, in.upper, stop, 1, progress);
+            for (const RunInput &run : runs)
+                rows.push_back(Bisect(run, in.lower, in.upper, stop, 1, progress));
         } else {
-            // The longest runs first: their rounds one after the other are
-            // the study's critical path; the workers that are left take the
-            // shorter runs meanwhile, longest first.
-            std::vector<std::size_t> order(runs.size());
-            for (std::size_t k = 0; k < order.size(); ++k)
-                order[k] = k;
-            std::stable_sort(order.begin(), order.end(),
-                             [&](std::size_t a, std::size_t b) { return runs[a].steps > runs[b].steps; });
             const StudyPlan plan = PlanStudy(std::thread::hardware_concurrency());
-            const std::int32_t longest = runs[order.front()].steps;
-            std::vector<std::exception_ptr> faults(runs.size());
-            std::atomic<std::size_t> next{0};
-            {
-                std::vector<std::jthread> workers;
-                workers.reserve(static_cast<std::size_t>(plan.workers));
-                for (int t = 0; t < plan.workers; ++t)
-                    workers.emplace_back([&] {
-                        for (std::size_t i = next++; i < order.size(); i = next++) {
-                            const std::size_t k = order[i];
-                            try {
-                                rows[k] = Bisect(runs[k], in.lower, in.upper, stop,
-                                                 runs[k].steps == longest ? plan.longestLevels : 1, progress);
-                            } catch (...) {
-                                faults[k] = std::current_exception();
-                            }
-                        }
-                    });
-            }
-            for (const std::exception_ptr &f : faults)
-                if (f)
-                    std::rethrow_exception(f);
+            rows = BisectAll(runs, in.lower, in.upper, stop, plan, progress);
         }
     } catch (const StudyCancelled &) {
         return std::nullopt;

@@ -49,11 +49,13 @@ struct StudyCancelled {};
 std::optional<long double> EndPsi(const RunInput &in, std::stop_token stop = {});
 
 // Bisection on the sign of EndPsi(base with energy E) between lower and
-// upper. parallel: the midpoints of so many levels below the interval are
-// run at once, each on its own thread, and the levels are then descended
-// as one after the other would: the same energies, the same result.
+// upper. atOnce > 1: so many energies are integrated at once, each on its
+// own thread: the next midpoints the bisection takes if the root lies where
+// the secant through the interval's ends puts it. The descent uses only the
+// midpoints bisection itself takes, so a wrong guess costs time, never a
+// different energy or result.
 StudyRow Bisect(const RunInput &base, long double lower, long double upper, std::stop_token stop = {},
-                int levelsAtOnce = 1, std::atomic<std::int64_t> *stepsDone = nullptr);
+                int atOnce = 1, std::atomic<std::int64_t> *stepsDone = nullptr);
 
 struct StudyOptions {
     // The runs of one study at the same time, on at most as many threads
@@ -62,13 +64,13 @@ struct StudyOptions {
     bool parallel = true;
 };
 
-// How a threaded study shares the cores: so many workers take the runs,
-// longest first; a run of 10^6 steps bisects longestLevels levels at once
-// (2^levels - 1 threads), the others one level. Workers and the longest
-// runs' helpers together never outnumber the cores.
+// How a threaded study shares the cores: so many workers take the runs'
+// integrations, those of the longest runs first; every bisection keeps up
+// to batch energies in flight (the longest two rows together 2 batch, one
+// worker being left for the shorter rows). Never more workers than cores.
 struct StudyPlan {
     int workers = 1;
-    int longestLevels = 1;
+    int batch = 1;
 };
 StudyPlan PlanStudy(unsigned cores);
 

@@ -58,9 +58,10 @@ private slots:
     void endPsiIsTheIntegratorsLastSample();
     void bisectionAsWritten_data();
     void bisectionAsWritten();
-    void levelsAtOnceChangeNothing();
+    void energiesAtOnceChangeNothing();
     void noSignChangeNoRow();
     void firstOrder();
+    void threadsEqualSequential_data();
     void threadsEqualSequential();
     void planFitsTheCores_data();
     void planFitsTheCores();
@@ -118,14 +119,14 @@ void TestConvergence::bisectionAsWritten()
     QVERIFY(row.halvings > 30 && row.halvings <= 100);
 }
 
-// Running several levels of the bisection at once on their own threads
-// gives the energies of one level after the other.
-void TestConvergence::levelsAtOnceChangeNothing()
+// Guessing ahead with several energies at once on their own threads gives
+// the energies of one halving after the other.
+void TestConvergence::energiesAtOnceChangeNothing()
 {
     const RunInput base{k2s.lower, k2s.xmax, 1, 3000, k2s.psi0, k2s.dpsi0};
     const StudyRow one = Bisect(base, k2s.lower, k2s.upper, {}, 1);
-    for (int levels : {2, 3, 4}) {
-        const StudyRow more = Bisect(base, k2s.lower, k2s.upper, {}, levels);
+    for (int atOnce : {2, 3, 7, 40}) {
+        const StudyRow more = Bisect(base, k2s.lower, k2s.upper, {}, atOnce);
         QVERIFY(SameBits(more.energy, one.energy));
         QCOMPARE(more.halvings, one.halvings);
     }
@@ -165,50 +166,63 @@ void TestConvergence::firstOrder()
     QCOMPARE((*rows)[4].xmax, 2 * k1s.xmax);
 }
 
+// Every field of every row, and the steps counted for the progress bar:
+// the threaded study runs what the sequential one runs, and more.
+void TestConvergence::threadsEqualSequential_data()
+{
+    QTest::addColumn<StudyInput>("in");
+    QTest::newRow("1s") << k1s;
+    QTest::newRow("2s") << k2s;
+    // 300 pm and 600 pm of range: at twice the range psi overflows.
+    QTest::newRow("overflow") << StudyInput{1, -13.6057L, -13.0L, 3e-7L, 0.56419L, -1.06616e10L};
+    QTest::newRow("no sign change") << StudyInput{1, -14.0L, -13.6057L, 3.9e-10L, 0.576409L, -1.08924e10L};
+    QTest::newRow("no width at 0") << StudyInput{1, 0.0L, 0.0L, 3.9e-10L, 0.56419L, -1.06616e10L};
+}
+
 void TestConvergence::threadsEqualSequential()
 {
-    const std::optional<std::vector<StudyRow>> threaded = RunStudy(k2s, {}, {true});
-    const std::optional<std::vector<StudyRow>> sequential = RunStudy(k2s, {}, {false});
+    QFETCH(StudyInput, in);
+    std::atomic<std::int64_t> threadedSteps{0}, sequentialSteps{0};
+    const std::optional<std::vector<StudyRow>> threaded = RunStudy(in, {}, {true}, &threadedSteps);
+    const std::optional<std::vector<StudyRow>> sequential = RunStudy(in, {}, {false}, &sequentialSteps);
     QVERIFY(threaded && sequential);
     QCOMPARE(threaded->size(), sequential->size());
     for (std::size_t k = 0; k < threaded->size(); ++k) {
         QCOMPARE((*threaded)[k].steps, (*sequential)[k].steps);
+        QVERIFY(SameBits((*threaded)[k].xmax, (*sequential)[k].xmax));
         QCOMPARE((*threaded)[k].found, (*sequential)[k].found);
         QVERIFY(SameBits((*threaded)[k].energy, (*sequential)[k].energy));
         QCOMPARE((*threaded)[k].halvings, (*sequential)[k].halvings);
     }
+    QCOMPARE(threadedSteps.load(), sequentialSteps.load());
 }
 
-// Never more threads than cores, counting the workers and the helpers of
-// the two longest runs' rounds; the longest runs get what is left over
-// after one worker for the rest.
+// Never more workers than cores; each of the two longest rows keeps half
+// of the others busy.
 void TestConvergence::planFitsTheCores_data()
 {
     QTest::addColumn<unsigned>("cores");
-    QTest::addColumn<int>("levels");
     QTest::addColumn<int>("workers");
+    QTest::addColumn<int>("batch");
     QTest::newRow("unknown") << 0U << 1 << 1;
     QTest::newRow("1") << 1U << 1 << 1;
-    QTest::newRow("2") << 2U << 1 << 2;
-    QTest::newRow("4") << 4U << 1 << 4;
-    QTest::newRow("8") << 8U << 2 << 4;
-    QTest::newRow("12") << 12U << 2 << 8;
-    QTest::newRow("15") << 15U << 3 << 3;
-    QTest::newRow("24") << 24U << 3 << 8;
-    QTest::newRow("64") << 64U << 5 << 4;
+    QTest::newRow("2") << 2U << 2 << 1;
+    QTest::newRow("4") << 4U << 4 << 1;
+    QTest::newRow("8") << 8U << 8 << 3;
+    QTest::newRow("15") << 15U << 15 << 7;
+    QTest::newRow("64") << 64U << 64 << 31;
 }
 
 void TestConvergence::planFitsTheCores()
 {
     QFETCH(unsigned, cores);
-    QFETCH(int, levels);
     QFETCH(int, workers);
+    QFETCH(int, batch);
     const StudyPlan plan = PlanStudy(cores);
-    QCOMPARE(plan.longestLevels, levels);
     QCOMPARE(plan.workers, workers);
-    const int longestAtOnce = std::min(plan.workers, 2);
-    const int threads = plan.workers + longestAtOnce * ((1 << plan.longestLevels) - 2);
-    QVERIFY(threads <= static_cast<int>(std::max(1U, cores)));
+    QCOMPARE(plan.batch, batch);
+    QVERIFY(plan.workers <= static_cast<int>(std::max(1U, cores)));
+    QVERIFY(2 * plan.batch < plan.workers || plan.batch == 1);
 }
 
 void TestConvergence::cancelLeavesNoRows()
