@@ -211,7 +211,7 @@ const std::vector<std::int32_t> &TFunction::Maxima()
         const std::span<const long double> v = Samples();
         for (std::int32_t i = solver::NextMaximum(v, 2); i != solver::kNoMaximum; i = solver::NextMaximum(v, i + 1))
             at.push_back(i);
-        FMaxima = {FValues, FValues->Version(), std::move(at)};
+        FMaxima = {FValues, FValues->Version(), std::move(at), 0, {}};
     }
     return FMaxima.at;
 }
