@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -55,6 +56,7 @@ public:
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
+    QRgb *Row(i64 y) { return FBits + y * FStride; }
 
     // Fills [x1, x2) x [y1, y2), clipped to the image.
     void Fill(i64 x1, i64 y1, i64 x2, i64 y2, QRgb c)
@@ -472,11 +474,25 @@ Coverage DeviceGlyphs(const QFont &font, int ascent, int w, int h, qreal f, cons
     return g;
 }
 
-QRgb Mix(QRgb under, QRgb over, int a)
-{
-    const auto ch = [a](int u, int o) { return (o * a + u * (255 - a) + 127) / 255; };
-    return qRgb(ch(qRed(under), qRed(over)), ch(qGreen(under), qGreen(over)), ch(qBlue(under), qBlue(over)));
-}
+// The colours between a text's brush and its ink, by coverage.
+struct Blend {
+    QRgb under = 0, over = 0;
+    bool made = false;
+    std::array<QRgb, 256> mix{};
+
+    const std::array<QRgb, 256> &Of(QRgb u, QRgb o)
+    {
+        if (made && u == under && o == over)
+            return mix;
+        for (int a = 0; a < 256; ++a) {
+            const auto ch = [a](int cu, int co) { return (co * a + cu * (255 - a) + 127) / 255; };
+            mix[static_cast<std::size_t>(a)] =
+                qRgb(ch(qRed(u), qRed(o)), ch(qGreen(u), qGreen(o)), ch(qBlue(u), qBlue(o)));
+        }
+        under = u, over = o, made = true;
+        return mix;
+    }
+};
 
 } // namespace
 
@@ -525,6 +541,7 @@ struct TTextCache {
 
     std::deque<Face> faces;
     std::optional<Pending> pending;
+    Blend blend;       // device display: the last text's colours
     QPainterPath path; // painter canvas: the solid lines not yet stroked
     TPen pathPen;
     int layouts = 0;
@@ -679,6 +696,7 @@ void TCanvas::FlushText()
         // Over the box just filled: each pixel the brush and the ink mixed
         // by the glyphs' coverage, whatever lay there before.
         const Coverage &g = FText->CoverageOf(*t.face, t.text, t.w, FFactor);
+        const std::array<QRgb, 256> &mix = FText->blend.Of(t.brush, t.ink);
         Pixels pixels(*FDisplay);
         const TextBox cut = screen.Edges({t.x, t.y, t.x + t.w, t.y + h}).Clipped(pixels.Width(), pixels.Height());
         const i64 ox = screen.Edge(t.x), oy = screen.Edge(t.y);
@@ -687,9 +705,12 @@ void TCanvas::FlushText()
             if (y < cut.top || y >= cut.bottom)
                 continue;
             const i64 x0 = std::max(ox + r.x0, cut.left), x1 = std::min(ox + r.x1, cut.right);
-            QRgb *row = reinterpret_cast<QRgb *>(FDisplay->scanLine(static_cast<int>(y)));
+            if (x0 >= x1)
+                continue;
+            QRgb *out = pixels.Row(y) + x0;
+            const std::uint8_t *alpha = g.alpha.data() + r.at + static_cast<std::size_t>(x0 - ox - r.x0);
             for (i64 x = x0; x < x1; ++x)
-                row[x] = Mix(t.brush, t.ink, g.alpha[r.at + static_cast<std::size_t>(x - ox - r.x0)]);
+                *out++ = mix[*alpha++];
         }
     }
     for (const TTextCache::Pending::Line &l : t.overLines) {
