@@ -35,9 +35,6 @@ TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifie
 
 namespace {
 
-// New bitmaps of one size share one white picture until they are first
-// drawn on (QImage copies on the first write), so plots of the same size
-// cost one fill at the start, not one each.
 bool Whole(qreal factor) { return factor == std::floor(factor); }
 
 // The device pixels a picture covers on a screen scaled by factor.
@@ -46,6 +43,9 @@ QSize DeviceSize(QSize picture, qreal factor)
     return {qRound(picture.width() * factor), qRound(picture.height() * factor)};
 }
 
+// New bitmaps of one size share one white picture until they are first
+// drawn on (QImage copies on the first write), so plots of the same size
+// cost one fill at the start, not one each.
 QImage &SharedWhite()
 {
     static QImage white;
@@ -149,12 +149,12 @@ void TImage::FitFiner(qreal dpr)
     const QSize device = DeviceSize(FBitmap.size(), dpr);
     if (FFiner.isNull() || FDisplay.size() == device)
         return;
-    // Scaled down from the finer picture its lines and letters stay sharp,
-    // where blocks of uneven size from the picture itself would not.
     if (Whole(dpr) || FFiner.size() == device) {
         FDisplay = FFiner;
         return;
     }
+    // Scaled down from the finer picture its lines and letters stay sharp,
+    // where blocks of uneven size from the picture itself would not.
     FDisplay = FFiner.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     FDisplay.setDevicePixelRatio(dpr);
 }
