@@ -35,6 +35,14 @@ TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifie
 
 namespace {
 
+bool Whole(qreal factor) { return factor == std::floor(factor); }
+
+// The device pixels a picture covers on a screen scaled by factor.
+QSize DeviceSize(QSize picture, qreal factor)
+{
+    return {qRound(picture.width() * factor), qRound(picture.height() * factor)};
+}
+
 // New bitmaps of one size share one white picture until they are first
 // drawn on (QImage copies on the first write), so plots of the same size
 // cost one fill at the start, not one each.
@@ -78,18 +86,12 @@ TCanvas &TImage::Canvas()
     if (!FCanvas) {
         if (FBitmap.isNull())
             FBitmap = WhiteBitmap(QSize(std::max(1, width()), std::max(1, height())));
-        int scale = FDisplayScale;
-        if (scale == 0) {
-            // Fractional factors keep the plain bitmap: blocks of uneven
-            // size would look worse than Qt's own scaling.
-            const qreal dpr = devicePixelRatioF();
-            scale = dpr >= 2 && dpr == std::floor(dpr) ? static_cast<int>(dpr) : 1;
-        }
+        const qreal factor = FDisplayScale > 0 ? FDisplayScale : devicePixelRatioF();
         // The display starts as the bitmap as it stands (white when new),
         // so that drawing on a loaded picture keeps the two alike.
-        if (scale > 1) {
-            FDisplay = FBitmap.convertToFormat(QImage::Format_RGB32).scaled(FBitmap.size() * scale);
-            FCanvas = std::make_unique<TCanvas>(FBitmap, FDisplay, scale);
+        if (factor > 1) {
+            FDisplay = FBitmap.convertToFormat(QImage::Format_RGB32).scaled(DeviceSize(FBitmap.size(), factor));
+            FCanvas = std::make_unique<TCanvas>(FBitmap, FDisplay, factor);
         } else {
             FDisplay = QImage();
             FCanvas = std::make_unique<TCanvas>(FBitmap);
@@ -104,6 +106,7 @@ void TImage::SetPicture(const QImage &picture, const QImage &finer)
     FWaiting = nullptr;
     FCanvas.reset();
     FDisplay = finer;
+    FFiner = finer;
     FFinerFile.clear();
     FBitmap = picture;
     if (FAutoSize)
@@ -134,28 +137,56 @@ void TImage::RunWaitingDrawing() const
     draw(self->Canvas());
 }
 
+void TImage::FitFiner(qreal dpr)
+{
+    // Decoding the finer picture costs more than the rest of the start-up;
+    // only a screen that can show it pays for it.
+    if (!FFinerFile.isEmpty()) {
+        FFiner = QImage(FFinerFile);
+        FDisplay = FFiner;
+        FFinerFile.clear();
+    }
+    const QSize device = DeviceSize(FBitmap.size(), dpr);
+    if (FFiner.isNull() || FDisplay.size() == device)
+        return;
+    if (Whole(dpr) || FFiner.size() == device) {
+        FDisplay = FFiner;
+        return;
+    }
+    // Scaled down from the finer picture its lines and letters stay sharp,
+    // where blocks of uneven size from the picture itself would not.
+    FDisplay = FFiner.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FDisplay.setDevicePixelRatio(dpr);
+}
+
 void TImage::paintEvent(QPaintEvent *)
 {
     RunWaitingDrawing();
     ReleaseSharedWhite();
     if (FBitmap.isNull())
         return;
-    // Decoding the finer picture costs more than the rest of the start-up;
-    // only a screen that can show it pays for it. A canvas in use owns the
-    // display.
-    if (!FFinerFile.isEmpty() && !FCanvas && devicePixelRatioF() >= 2) {
-        FDisplay = QImage(FFinerFile);
-        FFinerFile.clear();
-    }
+    const qreal dpr = devicePixelRatioF();
+    // A canvas in use owns the display.
+    if (!FCanvas && dpr > 1)
+        FitFiner(dpr);
     QPainter p(this);
     // The finer drawing where there is one; otherwise, on a scaled screen,
     // each bitmap pixel becomes a block of device pixels: never blurred.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // The finer image only where it maps 1:1 onto device pixels.
-    if (!FDisplay.isNull() && FDisplay.width() == qRound(FBitmap.width() * devicePixelRatioF()))
-        p.drawImage(QRect(QPoint(0, 0), FBitmap.size()), FDisplay);
-    else
+    const QTransform device = p.deviceTransform();
+    if (FDisplay.isNull() || FDisplay.size() != DeviceSize(FBitmap.size(), dpr) ||
+        device.type() > QTransform::TxScale) {
         p.drawImage(0, 0, FBitmap);
+        return;
+    }
+    // One image pixel on one device pixel: the top-left corner on the
+    // device pixel nearest to it, however the widget's edge falls between
+    // device pixels at a factor that is not whole.
+    const QPointF corner = device.map(QPointF(0, 0));
+    const QTransform onDevice = QTransform::fromTranslate(std::round(corner.x()), std::round(corner.y()));
+    p.setWorldTransform(onDevice * (p.worldTransform().inverted() * device).inverted());
+    // In pixels, whatever ratio the image itself carries (a file named @2x).
+    p.drawImage(QRect(QPoint(0, 0), FDisplay.size()), FDisplay, FDisplay.rect());
 }
 
 void TImage::mousePressEvent(QMouseEvent *event)

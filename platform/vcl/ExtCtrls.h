@@ -32,25 +32,27 @@ public:
         RunWaitingDrawing();
         return FBitmap;
     }
-    // What a screen scaled by a whole factor shows instead of the bitmap:
-    // the canvas's drawing or the picture's rendering that much finer
-    // (null when there is none).
+    // What a scaled screen shows instead of the bitmap, pixel for pixel:
+    // the canvas's drawing at the screen's pixels (see TCanvas), or the
+    // picture's finer rendering, at a factor that is not whole fitted to
+    // the screen's pixels (null when there is none).
     const QImage &Display() const
     {
         RunWaitingDrawing();
         return FDisplay;
     }
     // The factor; 0 (the default) takes the screen's when the canvas is
-    // first used.
-    void SetDisplayScale(int scale) { FDisplayScale = scale; }
+    // first used. Up to 1 there is no display.
+    void SetDisplayScale(qreal scale) { FDisplayScale = scale; }
     bool HasBitmap() const { return !FBitmap.isNull(); }
 
     // Loads a picture; with AutoSize the control takes its size. A finer
     // rendering of it, a whole factor larger, is shown on screens scaled
-    // by that factor; the picture itself is what is saved.
+    // by that factor, and smoothly fitted on screens scaled by a factor
+    // that is not whole; the picture itself is what is saved.
     void SetPicture(const QImage &picture, const QImage &finer = QImage());
     // The same with the finer rendering in a file, decoded when it is first
-    // shown on a screen scaled by 2 or more: never on a plain screen.
+    // shown on a scaled screen: never on a plain one.
     void SetPicture(const QImage &picture, const QString &finerFile);
     void SetAutoSize(bool on) { FAutoSize = on; }
 
@@ -71,12 +73,15 @@ protected:
 
 private:
     void RunWaitingDrawing() const;
+    // The finer picture as this screen shows it.
+    void FitFiner(qreal dpr);
 
     mutable std::function<void(TCanvas &)> FWaiting;
     QImage FBitmap;
     QImage FDisplay;
+    QImage FFiner;
     QString FFinerFile; // not decoded yet
-    int FDisplayScale = 0;
+    qreal FDisplayScale = 0;
     std::unique_ptr<TCanvas> FCanvas;
     bool FAutoSize = false;
 };

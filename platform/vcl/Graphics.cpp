@@ -7,6 +7,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -54,6 +56,7 @@ public:
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
+    QRgb *Row(i64 y) { return FBits + y * FStride; }
 
     // Fills [x1, x2) x [y1, y2), clipped to the image.
     void Fill(i64 x1, i64 y1, i64 x2, i64 y2, QRgb c)
@@ -95,16 +98,35 @@ struct TextBox {
     }
 };
 
-// The picture's pixels, mirrored s times finer into the display image when
-// there is one. Coordinates stay the picture's.
+// Where the display stands to the picture: each picture pixel an s x s
+// block at a whole factor s; at any other factor above 1 the screen's own
+// pixels, a picture edge v at device edge round(v * factor).
+struct Screen {
+    QImage *image = nullptr;
+    int scale = 1;
+    qreal factor = 1;
+
+    bool Blocks() const { return image && scale > 1; }
+    bool Device() const { return image && scale == 1 && factor > 1; }
+    i64 Edge(i64 v) const
+    {
+        const i64 lim = i64{1} << 40;
+        return static_cast<i64>(std::floor(static_cast<double>(std::clamp<i64>(v, -lim, lim)) * factor + 0.5));
+    }
+    TextBox Edges(const TextBox &b) const { return {Edge(b.left), Edge(b.top), Edge(b.right), Edge(b.bottom)}; }
+};
+
+// The picture's pixels, mirrored onto the display when there is one.
+// Coordinates stay the picture's. Line pixels go onto a device display
+// only as a line of its own (PaintDeviceLine), not pixel by pixel.
 class Raster {
 public:
     // clip, when given, narrows every fill to that box of the picture.
-    Raster(QImage &image, QImage *display, int scale, const TextBox *clip = nullptr)
-        : FImage(image), FScale(scale), FClip(clip)
+    Raster(QImage &image, const Screen &screen, bool linePixels, const TextBox *clip = nullptr)
+        : FImage(image), FScreen(screen), FClip(clip)
     {
-        if (display && scale > 1)
-            FDisplay.emplace(*display);
+        if (screen.Blocks() || (screen.Device() && !linePixels))
+            FDisplay.emplace(*screen.image);
     }
 
     int Width() const { return FImage.Width(); }
@@ -121,18 +143,22 @@ public:
                 return;
         }
         FImage.Fill(x1, y1, x2, y2, c);
-        if (FDisplay) {
+        if (!FDisplay)
+            return;
+        if (FScreen.scale > 1) {
             // Clipped first so that the scaled corners cannot overflow.
             const i64 lim = i64{1} << 40;
-            auto s = [this, lim](i64 v) { return std::clamp<i64>(v, -lim, lim) * FScale; };
+            auto s = [this, lim](i64 v) { return std::clamp<i64>(v, -lim, lim) * FScreen.scale; };
             FDisplay->Fill(s(x1), s(y1), s(x2), s(y2), c);
+        } else {
+            FDisplay->Fill(FScreen.Edge(x1), FScreen.Edge(y1), FScreen.Edge(x2), FScreen.Edge(y2), c);
         }
     }
 
 private:
     Pixels FImage;
     std::optional<Pixels> FDisplay;
-    int FScale;
+    const Screen &FScreen;
     const TextBox *FClip;
 };
 
@@ -263,14 +289,11 @@ GlyphPixels GlyphSpans(const QFont &font, int ascent, int w, int h, int s, const
     return g;
 }
 
-// Each line pixel stamps the pen's square (PenSize). A dotted pen of width 1
-// sets every other pixel, counted from the start point, which is set.
-void PaintLine(QImage &image, QImage *display, int scale, const TPen &pen, i64 x1, i64 y1, i64 x2, i64 y2,
-               const TextBox *clip)
+// The plan of the line from (x1, y1) to (x2, y2); false for no pixel.
+bool PlanLine(i64 x1, i64 y1, i64 x2, i64 y2, LinePlan &l, bool &xMajor)
 {
     const i64 dx = x2 - x1, dy = y2 - y1;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    LinePlan l{};
+    xMajor = std::abs(dx) >= std::abs(dy);
     l.a0 = xMajor ? x1 : y1;
     l.b0 = xMajor ? y1 : x1;
     const i64 da = xMajor ? dx : dy, db = xMajor ? dy : dx;
@@ -278,41 +301,198 @@ void PaintLine(QImage &image, QImage *display, int scale, const TPen &pen, i64 x
     l.sb = db < 0 ? -1 : 1;
     l.n = std::abs(da);
     l.m = std::abs(db);
+    return l.n > 0;
+}
 
-    const int size = PenSize(pen);
-    const int low = PenLow(size);
-    Raster raster(image, display, scale, clip);
-    if (l.n > 0 && raster.Width() > 0) {
-        const bool dotted = pen.Style == psDot && size == 1;
-        // Positions whose square reaches the bitmap.
-        const i64 aExtent = xMajor ? raster.Width() : raster.Height();
-        const i64 bExtent = xMajor ? raster.Height() : raster.Width();
-        const i64 first = -low - size + 1;
-        i64 lo = 0, hi = l.n - 1;
-        MajorRange(l, first, aExtent - 1 - low, lo, hi);
-        MinorRange(l, first, bExtent - 1 - low, lo, hi);
-        if (lo <= hi) {
-            const QRgb c = ColorToRgb(pen.Color);
-            const i128 num = i128(2) * lo * l.m + l.n;
-            i64 off = static_cast<i64>(num / (i128(2) * l.n));
-            i64 rem = static_cast<i64>(num % (i128(2) * l.n));
-            for (i64 i = lo; i <= hi; ++i) {
-                if (!dotted || i % 2 == 0) {
-                    const i64 a = l.a0 + l.sa * i + low, b = l.b0 + l.sb * off + low;
-                    if (xMajor)
-                        raster.Fill(a, b, a + size, b + size, c);
-                    else
-                        raster.Fill(b, a, b + size, a + size, c);
-                }
-                rem += 2 * l.m;
-                if (rem >= 2 * l.n) {
-                    rem -= 2 * l.n;
-                    ++off;
-                }
-            }
+// A pen's stamp along the major (a) and the minor (b) axis of a line: the
+// pixels p + low .. p + low + size - 1.
+struct Stamp {
+    int sizeA, lowA, sizeB, lowB;
+};
+
+// Calls fill(x1, y1, x2, y2) with the stamp of each line pixel i, in
+// ascending order of i, for which keep(i) holds; only for the pixels whose
+// stamp meets [amin, amax) x [bmin, bmax), given along the line's axes.
+template <class Keep, class Fill>
+void StampLine(const LinePlan &l, bool xMajor, const Stamp &st, const TextBox &area, Keep keep, Fill fill)
+{
+    const i64 amin = xMajor ? area.left : area.top, amax = xMajor ? area.right : area.bottom;
+    const i64 bmin = xMajor ? area.top : area.left, bmax = xMajor ? area.bottom : area.right;
+    i64 lo = 0, hi = l.n - 1;
+    MajorRange(l, amin - st.lowA - st.sizeA + 1, amax - 1 - st.lowA, lo, hi);
+    MinorRange(l, bmin - st.lowB - st.sizeB + 1, bmax - 1 - st.lowB, lo, hi);
+    if (lo > hi)
+        return;
+    const i128 num = i128(2) * lo * l.m + l.n;
+    i64 off = static_cast<i64>(num / (i128(2) * l.n));
+    i64 rem = static_cast<i64>(num % (i128(2) * l.n));
+    for (i64 i = lo; i <= hi; ++i) {
+        if (keep(i)) {
+            const i64 a = l.a0 + l.sa * i + st.lowA, b = l.b0 + l.sb * off + st.lowB;
+            if (xMajor)
+                fill(a, b, a + st.sizeA, b + st.sizeB);
+            else
+                fill(b, a, b + st.sizeB, a + st.sizeA);
+        }
+        rem += 2 * l.m;
+        if (rem >= 2 * l.n) {
+            rem -= 2 * l.n;
+            ++off;
         }
     }
 }
+
+// Each line pixel stamps the pen's square (PenSize). A dotted pen of width 1
+// sets every other pixel, counted from the start point, which is set.
+void PaintLine(QImage &image, const Screen &screen, const TPen &pen, i64 x1, i64 y1, i64 x2, i64 y2,
+               const TextBox *clip)
+{
+    LinePlan l{};
+    bool xMajor = true;
+    Raster raster(image, screen, true, clip);
+    if (!PlanLine(x1, y1, x2, y2, l, xMajor) || raster.Width() <= 0)
+        return;
+    const int size = PenSize(pen);
+    const int low = PenLow(size);
+    const bool dotted = pen.Style == psDot && size == 1;
+    const QRgb c = ColorToRgb(pen.Color);
+    StampLine(
+        l, xMajor, {size, low, size, low}, {0, 0, raster.Width(), raster.Height()},
+        [dotted](i64 i) { return !dotted || i % 2 == 0; },
+        [&raster, c](i64 xa, i64 ya, i64 xb, i64 yb) { raster.Fill(xa, ya, xb, yb, c); });
+}
+
+// The pixels a line's pen squares could cover, the end point's included,
+// and margin pixels more all round.
+TextBox LineReach(const TPen &pen, i64 x1, i64 y1, i64 x2, i64 y2, i64 margin)
+{
+    const int size = PenSize(pen);
+    const i64 low = PenLow(size) - margin, high = low + size + 2 * margin;
+    return {std::min(x1, x2) + low, std::min(y1, y2) + low, std::max(x1, x2) + high, std::max(y1, y2) + high};
+}
+
+// The line once more at the device display's own pixels: the ideal line
+// between the centres of the pen's squares at both ends, by the picture's
+// rule, with the pen as wide as on the picture at that factor. Along the
+// line the stamp is one device pixel plus the pen's width less one, so that
+// a thin pen gives a thin line at any slope, as on the picture. Dots are
+// the picture's, each as long as a picture pixel there. The line stays
+// inside the device box of its reach widened by a pixel all round, which
+// TCanvas::LineTo weighs against a waiting text, so that it never meets a
+// text box unseen; clip narrows it to that picture box.
+void PaintDeviceLine(const Screen &screen, const TPen &pen, i64 x1, i64 y1, i64 x2, i64 y2, const TextBox *clip)
+{
+    const int size = PenSize(pen);
+    const int low = PenLow(size);
+    const TextBox reach = LineReach(pen, x1, y1, x2, y2, 1);
+    TextBox area = screen.Edges(clip ? TextBox{std::max(reach.left, clip->left), std::max(reach.top, clip->top),
+                                               std::min(reach.right, clip->right), std::min(reach.bottom, clip->bottom)}
+                                     : reach);
+    Pixels display(*screen.image);
+    area = area.Clipped(display.Width(), display.Height());
+    if (area.Empty())
+        return;
+    const qreal f = screen.factor;
+    const auto centre = [f, low, size](i64 p) {
+        return static_cast<i64>(std::floor((static_cast<double>(p) + low + size / 2.0) * f));
+    };
+    LinePlan l{};
+    bool xMajor = true;
+    if (!PlanLine(centre(x1), centre(y1), centre(x2), centre(y2), l, xMajor))
+        return;
+    const int across = std::max(1, static_cast<int>(std::lround(size * f)));
+    const int along = 1 + static_cast<int>(std::lround((size - 1) * f));
+    const bool dotted = pen.Style == psDot && size == 1;
+    // Device pixel k lies on picture pixel k * n / N, counted from the start.
+    const i64 n = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    i64 j = -1, rem = 0;
+    const auto keep = [&](i64 k) {
+        if (!dotted)
+            return true;
+        if (j < 0) {
+            j = static_cast<i64>(i128(k) * n / l.n);
+            rem = static_cast<i64>(i128(k) * n % l.n);
+        } else if ((rem += n) >= l.n) {
+            const i64 steps = rem / l.n;
+            j += steps;
+            rem -= steps * l.n;
+        }
+        return j % 2 == 0;
+    };
+    const QRgb c = ColorToRgb(pen.Color);
+    StampLine(l, xMajor, {along, PenLow(along), across, PenLow(across)}, area, keep,
+              [&](i64 xa, i64 ya, i64 xb, i64 yb) {
+                  display.Fill(std::max(xa, area.left), std::max(ya, area.top), std::min(xb, area.right),
+                               std::min(yb, area.bottom), c);
+              });
+}
+
+// Smoothed glyph coverage at the device display's pixels: runs of pixels
+// with their coverage (1 to 255) in a text box whose top-left corner is
+// device pixel (0, 0).
+struct Coverage {
+    struct Run {
+        int y, x0, x1;
+        std::size_t at; // first coverage of the run in alpha
+    };
+    std::vector<Run> runs;
+    std::vector<std::uint8_t> alpha;
+};
+
+Coverage DeviceGlyphs(const QFont &font, int ascent, int w, int h, qreal f, const QString &text)
+{
+    QImage scratch(static_cast<int>(std::ceil(w * f)) + 1, static_cast<int>(std::ceil(h * f)) + 1,
+                   QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        // The picture's layout, only finer: the box's width stays the
+        // advance at the picture's size, times the factor.
+        p.scale(f, f);
+        QFont smooth = font;
+        smooth.setStyleStrategy(QFont::PreferAntialias);
+        p.setFont(smooth);
+        p.setPen(QColor(Qt::black));
+        p.drawText(0, ascent, text);
+    }
+    Coverage g;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            const std::size_t at = g.alpha.size();
+            for (; x < scratch.width() && qAlpha(row[x]) != 0; ++x)
+                g.alpha.push_back(static_cast<std::uint8_t>(qAlpha(row[x])));
+            g.runs.push_back({y, x0, x, at});
+        }
+    }
+    return g;
+}
+
+// The colours between a text's brush and its ink, by coverage.
+struct Blend {
+    QRgb under = 0, over = 0;
+    bool made = false;
+    std::array<QRgb, 256> mix{};
+
+    const std::array<QRgb, 256> &Of(QRgb u, QRgb o)
+    {
+        if (made && u == under && o == over)
+            return mix;
+        for (int a = 0; a < 256; ++a) {
+            const auto ch = [a](int cu, int co) { return (co * a + cu * (255 - a) + 127) / 255; };
+            mix[static_cast<std::size_t>(a)] =
+                qRgb(ch(qRed(u), qRed(o)), ch(qGreen(u), qGreen(o)), ch(qBlue(u), qBlue(o)));
+        }
+        under = u, over = o, made = true;
+        return mix;
+    }
+};
 
 } // namespace
 
@@ -322,7 +502,8 @@ struct TTextCache {
     struct Glyphs {
         GlyphPixels fine; // at the display's scale
         GlyphPixels plain;
-        bool hasFine = false, hasPlain = false;
+        Coverage device; // at a device display's pixels
+        bool hasFine = false, hasPlain = false, hasDevice = false;
     };
     struct Face {
         QString name;
@@ -360,6 +541,7 @@ struct TTextCache {
 
     std::deque<Face> faces;
     std::optional<Pending> pending;
+    Blend blend;       // device display: the last text's colours
     QPainterPath path; // painter canvas: the solid lines not yet stroked
     TPen pathPen;
     int layouts = 0;
@@ -404,6 +586,19 @@ struct TTextCache {
         }
         return fine ? g.fine : g.plain;
     }
+
+    const Coverage &CoverageOf(Face &face, const QString &text, int w, qreal factor)
+    {
+        if (face.glyphs.size() >= kMaxTexts)
+            face.glyphs.clear();
+        Glyphs &g = face.glyphs[text];
+        if (!g.hasDevice) {
+            ++layouts;
+            g.device = DeviceGlyphs(face.font, face.metrics.ascent(), w, face.metrics.height(), factor, text);
+            g.hasDevice = true;
+        }
+        return g.device;
+    }
 };
 
 TCustomCanvas::TCustomCanvas() : FText(std::make_unique<TTextCache>()) {}
@@ -421,7 +616,13 @@ QSize TCustomCanvas::TextExtent(const QString &text) const
 
 TCanvas::TCanvas(QImage &target) : FImage(target) {}
 
-TCanvas::TCanvas(QImage &target, QImage &display, int s) : FImage(target), FDisplay(&display), FScale(s) {}
+TCanvas::TCanvas(QImage &target, QImage &display, qreal factor) : FImage(target), FDisplay(&display)
+{
+    if (factor >= 2 && factor == std::floor(factor))
+        FScale = static_cast<int>(factor);
+    else
+        FFactor = factor;
+}
 
 TCanvas::~TCanvas() = default;
 
@@ -463,8 +664,9 @@ void TCanvas::FlushText()
     FText->pending.reset();
     ++FText->painted;
     const int h = t.face->metrics.height();
+    const Screen screen{FDisplay, FScale, FFactor};
     {
-        Raster raster(FImage, FDisplay, FScale);
+        Raster raster(FImage, screen, false);
         raster.Fill(t.x, t.y, t.x + t.w, t.y + h, t.brush);
     }
     if (t.w <= 0)
@@ -488,10 +690,34 @@ void TCanvas::FlushText()
             pixels.Fill(ox + sp.x0, oy + sp.y, ox + sp.x1, oy + sp.y + 1, t.ink);
     };
     glyphs(FImage, 1);
-    if (FDisplay && FScale > 1)
+    if (screen.Blocks())
         glyphs(*FDisplay, FScale);
-    for (const TTextCache::Pending::Line &l : t.overLines)
-        PaintLine(FImage, FDisplay, FScale, l.pen, l.x1, l.y1, l.x2, l.y2, &t.box);
+    if (screen.Device()) {
+        // Over the box just filled: each pixel the brush and the ink mixed
+        // by the glyphs' coverage, whatever lay there before.
+        const Coverage &g = FText->CoverageOf(*t.face, t.text, t.w, FFactor);
+        const std::array<QRgb, 256> &mix = FText->blend.Of(t.brush, t.ink);
+        Pixels pixels(*FDisplay);
+        const TextBox cut = screen.Edges({t.x, t.y, t.x + t.w, t.y + h}).Clipped(pixels.Width(), pixels.Height());
+        const i64 ox = screen.Edge(t.x), oy = screen.Edge(t.y);
+        for (const Coverage::Run &r : g.runs) {
+            const i64 y = oy + r.y;
+            if (y < cut.top || y >= cut.bottom)
+                continue;
+            const i64 x0 = std::max(ox + r.x0, cut.left), x1 = std::min(ox + r.x1, cut.right);
+            if (x0 >= x1)
+                continue;
+            QRgb *out = pixels.Row(y) + x0;
+            const std::uint8_t *alpha = g.alpha.data() + r.at + static_cast<std::size_t>(x0 - ox - r.x0);
+            for (i64 x = x0; x < x1; ++x)
+                *out++ = mix[*alpha++];
+        }
+    }
+    for (const TTextCache::Pending::Line &l : t.overLines) {
+        PaintLine(FImage, screen, l.pen, l.x1, l.y1, l.x2, l.y2, &t.box);
+        if (screen.Device())
+            PaintDeviceLine(screen, l.pen, l.x1, l.y1, l.x2, l.y2, &t.box);
+    }
 }
 
 // Fills [x1, x2) x [y1, y2) with the brush; the frame takes the pixels less
@@ -503,7 +729,8 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     FlushText();
     i64 l = std::min(x1, x2), r = std::max(x1, x2);
     i64 t = std::min(y1, y2), b = std::max(y1, y2);
-    Raster raster(FImage, FDisplay, FScale);
+    const Screen screen{FDisplay, FScale, FFactor};
+    Raster raster(FImage, screen, false);
     const QRgb pen = ColorToRgb(FPen.Color);
     const i64 w = PenSize(FPen);
     if (r - l <= 2 * w || b - t <= 2 * w) {
@@ -533,14 +760,11 @@ void TCanvas::LineTo(int x, int y)
     const i64 x1 = FPenPos.x(), y1 = FPenPos.y();
     FPenPos = {x, y};
 
-    const int size = PenSize(FPen);
-    const int low = PenLow(size);
     // A waiting text keeps waiting under a line that crosses its box: the
     // line is painted now and once more, cut at the box, over the text.
+    const Screen screen{FDisplay, FScale, FFactor};
     if (FText->pending) {
-        const TextBox reach{std::min(x1, i64(x)) + low, std::min(y1, i64(y)) + low, std::max(x1, i64(x)) + low + size,
-                            std::max(y1, i64(y)) + low + size};
-        if (reach.Meets(FText->pending->box)) {
+        if (LineReach(FPen, x1, y1, x, y, screen.Device()).Meets(FText->pending->box)) {
             auto &over = FText->pending->overLines;
             if (over.size() >= TTextCache::kMaxOverLines)
                 FlushText();
@@ -548,7 +772,9 @@ void TCanvas::LineTo(int x, int y)
                 over.push_back({FPen, x1, y1, x, y});
         }
     }
-    PaintLine(FImage, FDisplay, FScale, FPen, x1, y1, x, y, nullptr);
+    PaintLine(FImage, screen, FPen, x1, y1, x, y, nullptr);
+    if (screen.Device())
+        PaintDeviceLine(screen, FPen, x1, y1, x, y, nullptr);
     Changed();
 }
 

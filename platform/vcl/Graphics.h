@@ -115,10 +115,14 @@ protected:
 class TCanvas final : public TCustomCanvas {
 public:
     explicit TCanvas(QImage &target);
-    // Draws as well, s times finer, into display: every pixel becomes an
-    // s x s block and text is set at the finer resolution. Only for showing
-    // on a scaled screen; target stays the picture itself.
-    TCanvas(QImage &target, QImage &display, int s);
+    // Draws as well into display, for a screen scaled by factor: at a whole
+    // factor s of 2 or more every pixel becomes an s x s block and text is
+    // set at the finer resolution; at any other factor above 1 display has
+    // the screen's own pixels (a picture edge v at round(v * factor)), where
+    // fills cover the boxes they cover on the picture and lines and texts
+    // are drawn anew, texts smoothed. Only for showing on a scaled screen;
+    // target stays the picture itself, the same at every factor.
+    TCanvas(QImage &target, QImage &display, qreal factor);
     ~TCanvas() override;
 
     void Rectangle(int x1, int y1, int x2, int y2) override;
@@ -148,7 +152,8 @@ private:
 
     QImage &FImage;
     QImage *FDisplay = nullptr;
-    int FScale = 1;
+    int FScale = 1;     // whole factor: blocks
+    qreal FFactor = 1;  // any other: the screen's pixels
     std::vector<TCanvasCall> *FRecorder = nullptr;
     std::function<void()> FOnChange;
     int FBatch = 0;

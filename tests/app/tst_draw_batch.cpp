@@ -104,6 +104,8 @@ private slots:
     void reusedGlyphsMatchThePainter();
     void batchPaintsLikeSingleCalls_data();
     void batchPaintsLikeSingleCalls();
+    void linesBesideAWaitingText_data();
+    void linesBesideAWaitingText();
     void coveredBoxesAreNotPainted();
     void manyMaximaWorkPerDraw();
     void sharedMarkerLabelsAreExact_data();
@@ -158,19 +160,22 @@ void TestDrawBatch::reusedGlyphsMatchThePainter()
 
 // Random operations, texts crossing lines, covering each other and running
 // off the bitmap: inside a batch the final pixels are the same as when each
-// operation is painted at once.
+// operation is painted at once, on the display too, at any factor.
 void TestDrawBatch::batchPaintsLikeSingleCalls_data()
 {
     QTest::addColumn<quint32>("seed");
-    QTest::addColumn<int>("scale");
+    QTest::addColumn<qreal>("scale");
     for (quint32 seed : {1u, 2u, 3u, 4u, 5u})
-        QTest::newRow(qPrintable(QStringLiteral("seed%1").arg(seed))) << seed << (seed % 2 == 0 ? 2 : 1);
+        QTest::newRow(qPrintable(QStringLiteral("seed%1").arg(seed))) << seed << (seed % 2 == 0 ? 2.0 : 1.0);
+    for (quint32 seed : {6u, 8u, 9u})
+        for (qreal factor : {1.18, 1.5, 1.85})
+            QTest::newRow(qPrintable(QStringLiteral("seed%1_x%2").arg(seed).arg(factor))) << seed << factor;
 }
 
 void TestDrawBatch::batchPaintsLikeSingleCalls()
 {
     QFETCH(quint32, seed);
-    QFETCH(int, scale);
+    QFETCH(qreal, scale);
     QRandomGenerator rng(seed);
     std::vector<TCanvasCall> calls;
     const QStringList texts = {QStringLiteral("1 pm"), QStringLiteral("1,5 pm"), QStringLiteral("12,25 pm"),
@@ -193,7 +198,7 @@ void TestDrawBatch::batchPaintsLikeSingleCalls()
         c.font.Color = rng.bounded(2) ? vcl::clBlack : vcl::clBlue;
         calls.push_back(c);
     }
-    QImage single = Blank(100, 70), singleDisplay = Blank(100 * scale, 70 * scale);
+    QImage single = Blank(100, 70), singleDisplay = Blank(qRound(100 * scale), qRound(70 * scale));
     QImage batched = single, batchedDisplay = singleDisplay;
     TCanvas one(single, singleDisplay, scale), many(batched, batchedDisplay, scale);
     Replay(calls, one);
@@ -204,6 +209,52 @@ void TestDrawBatch::batchPaintsLikeSingleCalls()
     QCOMPARE(batched, single);
     QCOMPARE(batchedDisplay, singleDisplay);
     QVERIFY(many.TextsPainted() < one.TextsPainted());
+}
+
+// Lines that pass a pixel beside a waiting text's box: at the screen's own
+// pixels their edge may fall into the box's last device pixel, and they
+// must still lie over the text there, as when painted at once.
+void TestDrawBatch::linesBesideAWaitingText_data()
+{
+    QTest::addColumn<qreal>("factor");
+    for (qreal factor : {1.18, 1.5, 1.85})
+        QTest::newRow(qPrintable(QString::number(factor))) << factor;
+}
+
+void TestDrawBatch::linesBesideAWaitingText()
+{
+    QFETCH(qreal, factor);
+    QImage probe = Blank(1, 1);
+    const QSize box = TCanvas(probe).TextExtent(QStringLiteral("W"));
+    std::vector<TCanvasCall> calls;
+    for (int i = 0; i < 16; ++i) {
+        const int x = 4 + 19 * (i % 8), y = 4 + 23 * (i / 8) + i % 3, width = 1 + i % 2;
+        const auto line = [&](int x1, int y1, int x2, int y2) {
+            TCanvasCall c{Kind::LineTo, x1, y1, x2, y2, {}, {}, {}, {}};
+            c.pen.Width = width;
+            c.pen.Color = vcl::clRed;
+            calls.push_back(c);
+        };
+        TCanvasCall text{Kind::TextOut, x, y, 0, 0, QStringLiteral("W"), {}, {}, {}};
+        text.brush.Color = 0x00FFFF;
+        calls.push_back(text);
+        // Pen squares reach from the point to width - 1 right and down.
+        line(x - width, y - 3, x - width, y + box.height() + 3);
+        line(x + box.width(), y - 3, x + box.width(), y + box.height() + 3);
+        line(x - 3, y - width, x + box.width() + 3, y - width);
+        line(x - 3, y + box.height(), x + box.width() + 3, y + box.height());
+    }
+    const QSize device(qRound(160 * factor), qRound(60 * factor));
+    QImage single = Blank(160, 60), singleDisplay = Blank(device.width(), device.height());
+    QImage batched = single, batchedDisplay = singleDisplay;
+    TCanvas one(single, singleDisplay, factor), many(batched, batchedDisplay, factor);
+    Replay(calls, one);
+    {
+        const vcl::TCanvasBatch batch(many);
+        Replay(calls, many);
+    }
+    QCOMPARE(batched, single);
+    QCOMPARE(batchedDisplay, singleDisplay);
 }
 
 void TestDrawBatch::coveredBoxesAreNotPainted()

@@ -5,7 +5,10 @@
 
 #include <QTest>
 
+#include <QTemporaryDir>
+
 #include <climits>
+#include <cmath>
 #include <set>
 
 using namespace vcl;
@@ -64,6 +67,54 @@ QString Describe(const Pixels &p)
     return parts.join(' ');
 }
 
+// A small plot: frame, title, axis, a dotted marker with its label, thin
+// solid lines and the curve over it all, in one batch as a plot draws.
+const QSize kPlot(200, 120);
+const QRect kTitle(8, 4, 110, 19);
+const QList<int> kThinRows = {40, 43, 46, 49};
+const QRgb kCurve = qRgb(255, 0, 0);
+
+void DrawPlot(TCanvas &c)
+{
+    const TCanvasBatch batch(c);
+    c.Pen().Width = 2;
+    c.Rectangle(0, 0, kPlot.width(), kPlot.height());
+    c.Font().Size = 16;
+    c.Font().Style = Styles(fsUnderline);
+    c.TextOut(kTitle.x(), kTitle.y(), QStringLiteral("H:  -13,6057 eV"));
+    c.Font().Size = 12;
+    c.Font().Style = 0;
+    c.MoveTo(0, 80);
+    c.LineTo(kPlot.width(), 80);
+    c.Pen().Width = 1;
+    for (int y : kThinRows) {
+        c.MoveTo(140, y);
+        c.LineTo(190, y);
+    }
+    c.Pen().Style = psDot;
+    c.Pen().Color = clBlue;
+    c.Font().Color = clBlue;
+    c.MoveTo(60, 80);
+    c.LineTo(60, 30);
+    c.TextOut(40, 85, QStringLiteral("52,92 pm"));
+    c.Pen().Style = psSolid;
+    c.Pen().Width = 2;
+    c.Pen().Color = clRed;
+    c.MoveTo(0, 60);
+    for (int x = 1; x <= 120; ++x)
+        c.LineTo(x, static_cast<int>(std::lround(60 - 40 * std::sin(x / 20.0))));
+}
+
+// Whether image has colour within a pixel of (x, y).
+bool Near(const QImage &image, int x, int y, QRgb colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) == colour)
+                return true;
+    return false;
+}
+
 } // namespace
 
 class TestCanvas : public QObject {
@@ -85,6 +136,9 @@ private slots:
     void underline();
     void recorderAndOnChange();
     void finerDisplayMirrorsThePicture();
+    void displayAtTheScreensPixels_data();
+    void displayAtTheScreensPixels();
+    void shownPixelForPixel();
     void newBitmapsAreWhiteAndApart();
 };
 
@@ -455,6 +509,123 @@ void TestCanvas::finerDisplayMirrorsThePicture()
         }
     QVERIFY(ink > 0);
     QVERIFY(unlikeBlocks > 0); // glyphs drawn anew, not the picture's pixels doubled
+}
+
+// On a scaled screen the display has the screen's pixels; the picture stays
+// what it is at factor 1. Lines and texts there are drawn anew, not the
+// picture's pixels enlarged: whole factors as blocks with text set finer,
+// any other factor with lines as thin as the picture's and smoothed text.
+void TestCanvas::displayAtTheScreensPixels_data()
+{
+    QTest::addColumn<qreal>("factor");
+    for (qreal f : {1.0, 1.18, 1.5, 1.85, 2.0})
+        QTest::newRow(qPrintable(QString::number(f))) << f;
+}
+
+void TestCanvas::displayAtTheScreensPixels()
+{
+    QFETCH(qreal, factor);
+    QImage picture(kPlot, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        TCanvas plain(picture);
+        DrawPlot(plain);
+    }
+    TImage image;
+    image.resize(kPlot);
+    image.SetDisplayScale(factor);
+    DrawPlot(image.Canvas());
+    QCOMPARE(image.Bitmap(), picture);
+    const QImage &display = image.Display();
+    if (factor == 1) {
+        QVERIFY(display.isNull());
+        return;
+    }
+    const QSize device(qRound(kPlot.width() * factor), qRound(kPlot.height() * factor));
+    QCOMPARE(display.size(), device);
+    const QImage blocks = picture.scaled(device);
+    const auto edge = [factor](int v) { return static_cast<int>(std::floor(v * factor + 0.5)); };
+    const bool whole = factor == std::floor(factor);
+
+    // The title: glyphs of the finer resolution, smoothed between whole pixels.
+    int unlikeBlocks = 0, blended = 0;
+    for (int y = edge(kTitle.top()); y < edge(kTitle.bottom() + 1); ++y)
+        for (int x = edge(kTitle.left()); x < edge(kTitle.right() + 1); ++x) {
+            unlikeBlocks += display.pixel(x, y) != blocks.pixel(x, y);
+            const QRgb p = display.pixel(x, y);
+            blended += qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) % 255 != 0; // grey
+        }
+    QVERIFY(unlikeBlocks > 0);
+    QCOMPARE(blended > 0, !whole);
+
+    // The curve where the picture has it, within a pixel either way; at a
+    // factor that is not whole its steps are the screen's, not the picture's.
+    int curveUnlikeBlocks = 0;
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x) {
+            if (display.pixel(x, y) == kCurve)
+                QVERIFY2(Near(picture, int(x / factor), int(y / factor), kCurve), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            curveUnlikeBlocks += (display.pixel(x, y) == kCurve) != (blocks.pixel(x, y) == kCurve);
+        }
+    for (int y = 0; y < kPlot.height(); ++y)
+        for (int x = 0; x < kPlot.width(); ++x)
+            if (picture.pixel(x, y) == kCurve)
+                QVERIFY(Near(display, (edge(x) + edge(x + 1)) / 2, (edge(y) + edge(y + 1)) / 2, kCurve));
+    QCOMPARE(curveUnlikeBlocks > 0, !whole);
+
+    // A thin line is as thick everywhere, however the picture's rows fall
+    // on the screen's.
+    for (int row : kThinRows)
+        for (int x = edge(141); x < edge(189); ++x) {
+            int thickness = 0;
+            for (int y = edge(row - 1); y < edge(row + 2); ++y)
+                thickness += display.pixel(x, y) == qRgb(0, 0, 0);
+            QCOMPARE(thickness, int(std::lround(factor)));
+        }
+}
+
+// Shown pixel for pixel on a scaled screen (ctest runs this once more
+// under QT_SCALE_FACTOR=1.85): the drawing's display, and a loaded
+// picture's finer rendering, at a factor that is not whole fitted to the
+// screen's pixels smoothly; on a plain screen the bitmap, the finer file
+// never read.
+void TestCanvas::shownPixelForPixel()
+{
+    TImage drawn;
+    drawn.resize(kPlot);
+    const qreal dpr = drawn.devicePixelRatioF();
+    DrawPlot(drawn.Canvas());
+    // Pixels alone, whatever ratio the image carries.
+    const auto plain = [](const QImage &i) {
+        QImage image = i.convertToFormat(QImage::Format_RGB32);
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    const auto shown = [&](TImage &i) { return plain(i.grab().toImage()); };
+    QCOMPARE(shown(drawn), dpr > 1 ? drawn.Display() : drawn.Bitmap());
+
+    QImage picture(40, 30, QImage::Format_RGB32), finer(80, 60, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    for (int y = 0; y < finer.height(); ++y)
+        for (int x = 0; x < finer.width(); ++x)
+            finer.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture@2x.png"));
+    QVERIFY(finer.save(file));
+    TImage loaded;
+    loaded.SetPicture(picture, file);
+    loaded.resize(picture.size());
+    const QImage seen = shown(loaded);
+    if (dpr == 1) {
+        QCOMPARE(seen, picture);
+        QVERIFY(loaded.Display().isNull());
+        return;
+    }
+    const QSize device(qRound(picture.width() * dpr), qRound(picture.height() * dpr));
+    QCOMPARE(loaded.Display().size(), device);
+    QCOMPARE(seen, plain(loaded.Display()));
+    if (dpr != std::floor(dpr))
+        QCOMPARE(plain(loaded.Display()), plain(QImage(file).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 // New bitmaps of one size start from one white picture: each is white to
