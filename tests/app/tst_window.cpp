@@ -316,8 +316,8 @@ void TestWindow::pictureMenuAtThePointer()
     QCOMPARE(offered, picture);
 }
 
-// The finer theory picture is decoded only where it is shown: on a screen
-// scaled by 2 (ctest runs this once more under QT_SCALE_FACTOR=2), not on a
+// The finer theory picture is decoded only where it is shown: on a scaled
+// screen (ctest runs this once more under QT_SCALE_FACTOR=2), not on a
 // plain one, however often the page is painted.
 void TestWindow::theoryPictureForTheScreen()
 {
@@ -336,6 +336,10 @@ void TestWindow::theoryPictureForTheScreen()
         QCOMPARE(shown.size(), QSize(1374, 1570));
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
                  f.TextImage->Display().convertToFormat(QImage::Format_RGB32));
+    } else if (f.TextImage->devicePixelRatioF() > 1) {
+        // A factor between: the finer picture fitted to the screen's pixels.
+        const qreal dpr = f.TextImage->devicePixelRatioF();
+        QCOMPARE(f.TextImage->Display().size(), QSize(qRound(687 * dpr), qRound(785 * dpr)));
     } else {
         QVERIFY(f.TextImage->Display().isNull());
     }
