@@ -207,27 +207,35 @@ void TEvaluationPage::Build()
             c.TextOut(10, 5, texts::NoStudyPicture());
     };
 
+    // The choices of the whole page in one row above it, the study's
+    // buttons in one row: the height is the tables'.
     auto *top = new QHBoxLayout;
     top->addWidget(elementLabel);
     top->addWidget(FElementBox);
+    if (FExactValuesBox) {
+        top->addSpacing(24);
+        top->addWidget(FExactValuesBox);
+        top->addSpacing(24);
+        top->addWidget(FExactSolutionBox);
+    }
     top->addStretch();
     auto *studyButtons = new QHBoxLayout;
     studyButtons->addWidget(FStudyButton);
     studyButtons->addWidget(FCancelButton);
     studyButtons->addWidget(FProgress, 1);
-    auto *save = new QHBoxLayout;
-    save->addWidget(FStudySaveButton);
-    save->addStretch();
+    auto *status = new QHBoxLayout;
+    status->addWidget(FStudyStatus, 1);
+    status->addWidget(FStudySaveButton, 0, Qt::AlignTop);
     auto *study = new QVBoxLayout(FStudyArea);
     study->setContentsMargins(0, 0, 0, 0);
     study->setSpacing(4);
     study->addWidget(FStudyHeading);
     study->addLayout(studyButtons);
-    study->addWidget(FStudyStatus);
+    study->addLayout(status);
     study->addWidget(FStudyTable, 1);
-    study->addLayout(save);
     auto *right = new QVBoxLayout(side);
     right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(4);
     right->addWidget(bracketLabel);
     right->addWidget(FBracketTable, 1);
     right->addWidget(FStudyArea, 1);
@@ -249,17 +257,9 @@ void TEvaluationPage::Build()
     auto *middle = new QHBoxLayout;
     middle->addLayout(left, 5);
     middle->addWidget(FSide, 4);
-    auto *foot = new QHBoxLayout;
-    if (FExactValuesBox) {
-        foot->addWidget(FExactValuesBox);
-        foot->addSpacing(24);
-        foot->addWidget(FExactSolutionBox);
-    }
-    foot->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
-    layout->addLayout(foot);
 
     const std::vector<QWidget *> order = TabOrder();
     for (std::size_t i = 1; i < order.size(); ++i)
@@ -296,13 +296,12 @@ void TEvaluationPage::Build()
 std::vector<QWidget *> TEvaluationPage::TabOrder()
 {
     Build();
-    std::vector<QWidget *> order{FElementBox, FLadder, FComparison, FBracketTable};
+    std::vector<QWidget *> order{FElementBox};
+    if (FExactValuesBox)
+        order.insert(order.end(), {FExactValuesBox, FExactSolutionBox});
+    order.insert(order.end(), {FLadder, FComparison, FBracketTable});
     if (StudyAllowed())
-        order.insert(order.end(), {FStudyButton, FCancelButton, FStudyTable, FStudyPicture, FStudySaveButton});
-    if (FExactValuesBox) {
-        order.push_back(FExactValuesBox);
-        order.push_back(FExactSolutionBox);
-    }
+        order.insert(order.end(), {FStudyButton, FCancelButton, FStudySaveButton, FStudyTable, FStudyPicture});
     return order;
 }
 

@@ -592,9 +592,9 @@ void TestAccessibility::tabChainOfEachPage_data()
                                << QStringList{"Protokoll", "Protokoll", "Übernehmen", "Protokoll leeren",
                                               "Als CSV speichern …", "Protokoll öffnen", "Frühere Kurven anzeigen"};
     QTest::newRow("Auswertung") << "Auswertung" << false << -1
-                                << QStringList{"Auswertung", "Element der Auswertung", "Energieleiter H",
-                                               "Vergleich der Elemente", "Eingegrenzte Eigenwerte",
-                                               "Exakte Werte zeigen", "Exakte Lösung zeigen"}; // no study yet: its table is no stop
+                                << QStringList{"Auswertung", "Element der Auswertung", "Exakte Werte zeigen",
+                                               "Exakte Lösung zeigen", "Energieleiter H", "Vergleich der Elemente",
+                                               "Eingegrenzte Eigenwerte"}; // no study yet: its table is no stop
     QTest::newRow("Lizenz") << "Lizenz" << false << -1 << QStringList{"Lizenz", "Lizenztext", "beenden"};
 }
 

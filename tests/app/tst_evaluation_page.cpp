@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
@@ -736,9 +737,9 @@ void TestEvaluationPage::fourRowsAtEverySize_data()
     QTest::newRow("least window") << kLeastWindow;
 }
 
-// With a finished study and its picture, each table shows its header and
-// four whole rows when the keys bring the focus to it; the pictures keep
-// a useful size, and nothing lies on another.
+// With a finished study and its picture, both tables show their header and
+// four whole rows, also when the keys bring the focus to them; the
+// pictures keep a useful size, and nothing lies on another.
 void TestEvaluationPage::fourRowsAtEverySize()
 {
     QFETCH(QSize, window);
@@ -753,6 +754,8 @@ void TestEvaluationPage::fourRowsAtEverySize()
     RunStudy();
     QApplication::processEvents();
     QWidget *page = &Page();
+    // Both at once: the column of the tables has no need to scroll.
+    QCOMPARE(page->findChild<QScrollArea *>(QStringLiteral("EvaluationTables"))->verticalScrollBar()->maximum(), 0);
     const auto fourRows = [&](QTableView *t, QWidget *before) {
         before->setFocus();
         QTest::keyClick(before, Qt::Key_Tab);
@@ -770,7 +773,7 @@ void TestEvaluationPage::fourRowsAtEverySize()
         QVERIFY2(ShownOn(page, t, rows).size() == rows.size(), qPrintable(t->objectName()));
     };
     fourRows(Page().BracketTable(), Page().Comparison());
-    fourRows(Page().StudyTable(), Page().StudyButton());
+    fourRows(Page().StudyTable(), Page().StudySaveButton());
 
     const std::vector<QWidget *> pictures{Page().Ladder(), Page().Comparison(), Page().StudyPicture()};
     for (QWidget *p : pictures) {
