@@ -53,6 +53,27 @@ void Replay(const std::vector<TCanvasCall> &calls, TCanvas &canvas)
     }
 }
 
+// The calls on a picture of size with its display at factor, once painted
+// at once and once in a batch: bitmaps and displays must be the same. The
+// canvases' text counts, single first.
+std::pair<int, int> CompareBatchAtFactor(const std::vector<TCanvasCall> &calls, QSize size, qreal factor)
+{
+    QImage single = Blank(size.width(), size.height());
+    QImage singleDisplay = Blank(qRound(size.width() * factor), qRound(size.height() * factor));
+    QImage batched = single, batchedDisplay = singleDisplay;
+    TCanvas one(single, singleDisplay, factor), many(batched, batchedDisplay, factor);
+    Replay(calls, one);
+    {
+        const vcl::TCanvasBatch batch(many);
+        Replay(calls, many);
+    }
+    [&] {
+        QCOMPARE(batched, single);
+        QCOMPARE(batchedDisplay, singleDisplay);
+    }();
+    return {one.TextsPainted(), many.TextsPainted()};
+}
+
 QImage Replayed(const std::vector<TCanvasCall> &calls, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -198,17 +219,10 @@ void TestDrawBatch::batchPaintsLikeSingleCalls()
         c.font.Color = rng.bounded(2) ? vcl::clBlack : vcl::clBlue;
         calls.push_back(c);
     }
-    QImage single = Blank(100, 70), singleDisplay = Blank(qRound(100 * scale), qRound(70 * scale));
-    QImage batched = single, batchedDisplay = singleDisplay;
-    TCanvas one(single, singleDisplay, scale), many(batched, batchedDisplay, scale);
-    Replay(calls, one);
-    {
-        const vcl::TCanvasBatch batch(many);
-        Replay(calls, many);
-    }
-    QCOMPARE(batched, single);
-    QCOMPARE(batchedDisplay, singleDisplay);
-    QVERIFY(many.TextsPainted() < one.TextsPainted());
+    const auto [single, batched] = CompareBatchAtFactor(calls, QSize(100, 70), scale);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(batched < single);
 }
 
 // Lines that pass a pixel beside a waiting text's box: at the screen's own
@@ -244,17 +258,7 @@ void TestDrawBatch::linesBesideAWaitingText()
         line(x - 3, y - width, x + box.width() + 3, y - width);
         line(x - 3, y + box.height(), x + box.width() + 3, y + box.height());
     }
-    const QSize device(qRound(160 * factor), qRound(60 * factor));
-    QImage single = Blank(160, 60), singleDisplay = Blank(device.width(), device.height());
-    QImage batched = single, batchedDisplay = singleDisplay;
-    TCanvas one(single, singleDisplay, factor), many(batched, batchedDisplay, factor);
-    Replay(calls, one);
-    {
-        const vcl::TCanvasBatch batch(many);
-        Replay(calls, many);
-    }
-    QCOMPARE(batched, single);
-    QCOMPARE(batchedDisplay, singleDisplay);
+    CompareBatchAtFactor(calls, QSize(160, 60), factor);
 }
 
 void TestDrawBatch::coveredBoxesAreNotPainted()
