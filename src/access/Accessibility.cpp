@@ -115,17 +115,31 @@ void NameSpinEdit(TMySpinEdit *edit, QLabel *label, const QString &name)
     label->setBuddy(edit);
 }
 
-// Hints read as tooltips: in speakable words where speech would read out
-// their symbols.
+// The description last made from the widget's hint: it follows the hint.
+constexpr char kSpokenHint[] = "spokenHint";
+
+// A hint read as a tooltip: in speakable words where speech would read out
+// its symbols. A description the widget was given otherwise stays.
+void SpeakableHint(QWidget *w)
+{
+    const QString made = w->property(kSpokenHint).toString();
+    if (const QString now = w->accessibleDescription(); !now.isEmpty() && now != made)
+        return;
+    const QString tip = w->toolTip();
+    QString spoken = SpeakableText(tip);
+    // Read as it stands from the hint itself, when nothing in it needs words.
+    if (spoken == tip)
+        spoken.clear();
+    if (w->accessibleDescription() != spoken)
+        w->setAccessibleDescription(spoken);
+    w->setProperty(kSpokenHint, spoken);
+}
+
 void SpeakableHints(QWidget *root)
 {
-    for (QWidget *w : root->findChildren<QWidget *>()) {
-        const QString tip = w->toolTip();
-        if (tip.isEmpty() || !w->accessibleDescription().isEmpty())
-            continue;
-        if (const QString spoken = SpeakableText(tip); spoken != tip)
-            w->setAccessibleDescription(spoken);
-    }
+    for (QWidget *w : root->findChildren<QWidget *>())
+        if (!w->toolTip().isEmpty())
+            SpeakableHint(w);
 }
 
 bool OpensMenu(const QKeyEvent *key)
@@ -356,6 +370,10 @@ void TAccessibility::SwitchPage(int step)
 
 bool TAccessibility::eventFilter(QObject *watched, QEvent *event)
 {
+    // Hints that change (a button telling why it is off) are spoken as well.
+    if (event->type() == QEvent::ToolTipChange)
+        if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == FWindow.window)
+            SpeakableHint(w);
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);

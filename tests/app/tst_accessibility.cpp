@@ -510,6 +510,10 @@ void TestAccessibility::studyIsAnnounced()
     QApplication::processEvents();
     TEvaluationPage &page = *f.Evaluation();
     page.BracketTable()->selectRow(0);
+    // Its hint changes with the bracket chosen; it is spoken in words.
+    const QString hint = page.StudyButton()->toolTip();
+    QVERIFY2(SpeakableText(hint) != hint, qPrintable(hint));
+    QCOMPARE(page.StudyButton()->accessibleDescription(), SpeakableText(hint));
     QStringList said;
     const auto *announcer = f.findChild<TAnnouncer *>();
     int count = announcer->Count();
