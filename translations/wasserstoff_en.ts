@@ -505,6 +505,14 @@
         <source> hoch </source>
         <translation> to the power </translation>
     </message>
+    <message>
+        <source> mal </source>
+        <translation> times </translation>
+    </message>
+    <message>
+        <source> durch </source>
+        <translation> over </translation>
+    </message>
 </context>
 <context>
     <name>TAccessibility</name>

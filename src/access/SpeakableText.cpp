@@ -41,6 +41,11 @@ QString SpeakableText(const QString &text)
     static const QRegularExpression colon(QStringLiteral(":(?=\\s|$)"));
     static const QRegularExpression semicolon(QStringLiteral(";"));
     static const QRegularExpression quotes(QStringLiteral("[„“”\"]"));
+    // A formula's signs between its terms: E_n = -Ry·Z²/n².
+    static const QRegularExpression times(QStringLiteral("\\s*·\\s*"));
+    static const QRegularExpression over(QStringLiteral("(?<=\\w)/(?=\\w)"));
+    static const QRegularExpression index(QStringLiteral("(?<=\\w)_(?=\\w)"));
+    static const QRegularExpression negative(QStringLiteral("(^|[\\s(=])-(?=\\p{L})"));
     QString out = Replaced(text, function, QCoreApplication::translate("SpeakableText", "\\1 von \\2"));
     out = Replaced(out, square, QCoreApplication::translate("SpeakableText", " Quadrat"));
     out = Replaced(out, cube, QCoreApplication::translate("SpeakableText", " hoch 3"));
@@ -68,5 +73,9 @@ QString SpeakableText(const QString &text)
     out = Replaced(out, colon, QStringLiteral(","));
     out = Replaced(out, semicolon, QStringLiteral(","));
     out = Replaced(out, quotes, QString());
+    out = Replaced(out, times, QCoreApplication::translate("SpeakableText", " mal "));
+    out = Replaced(out, over, QCoreApplication::translate("SpeakableText", " durch "));
+    out = Replaced(out, index, QStringLiteral(" "));
+    out = Replaced(out, negative, QStringLiteral("\\1minus "));
     return SpeakableName(out);
 }

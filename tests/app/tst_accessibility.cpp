@@ -227,6 +227,12 @@ void TestAccessibility::speakableTexts_data()
                           << "2 Maxima, 40,42 pm, 277,1 pm.";
     QTest::newRow("quotes") << QString::fromUtf8("mit „manuell“") << QString::fromUtf8("mit „manuell“")
                             << "mit manuell";
+    QTest::newRow("formula") << QString::fromUtf8("E_n = -Ry·Z²/n² in Leiter und Tabellen")
+                             << QString::fromUtf8("E_n = -Ry·Z²/n² in Leiter und Tabellen")
+                             << "E n = minus Ry mal Z Quadrat durch n Quadrat in Leiter und Tabellen";
+    QTest::newRow("either or") << "Aufenthaltswahrscheinlichkeit / Wellenfunktion"
+                               << "Aufenthaltswahrscheinlichkeit / Wellenfunktion"
+                               << "Aufenthaltswahrscheinlichkeit / Wellenfunktion";
 }
 
 void TestAccessibility::speakableTexts()
