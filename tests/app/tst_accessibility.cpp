@@ -137,6 +137,15 @@ private slots:
     void widgetsFollowThePalette();
 
 private:
+    // Two runs that bracket 1s: two rows in the Protokoll, one bracket.
+    void TryBracketing1s()
+    {
+        for (const char *energy : {"-14", "-13"}) {
+            fx.window->TypeEnergy(QString::fromUtf8(energy));
+            fx.window->PressAutomatic();
+        }
+    }
+
     WindowFixture fx;
 };
 
@@ -508,10 +517,7 @@ void TestAccessibility::studyIsAnnounced()
 {
     TForm1 &f = *fx.form;
     TWindowDriver &drv = *fx.window;
-    for (const char *energy : {"-14", "-13"}) {
-        drv.TypeEnergy(QString::fromUtf8(energy));
-        drv.PressAutomatic();
-    }
+    TryBracketing1s();
     drv.OpenEvaluation();
     QApplication::processEvents();
     TEvaluationPage &page = *f.Evaluation();
@@ -544,10 +550,7 @@ void TestAccessibility::tableEdgesAreSaid()
 {
     TForm1 &f = *fx.form;
     TWindowDriver &drv = *fx.window;
-    for (const char *energy : {"-14", "-13"}) {
-        drv.TypeEnergy(QString::fromUtf8(energy));
-        drv.PressAutomatic();
-    }
+    TryBracketing1s();
     drv.OpenLog();
     QApplication::processEvents();
     QTableView *table = f.TrialLog()->Table();
